@@ -1,0 +1,114 @@
+#include "app/Startup.h"
+
+#include "app/Config.h"
+#include "app/Theme.h"
+#include "app/WDialog.h"
+#include "app/Win.h"
+#include "net/BuildSettings.h"
+#include "store/Database.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QListWidget>
+#include <QPalette>
+#include <QThread>
+#include <QTranslator>
+#include <memory>
+
+const QStringList& Startup::Languages()
+{
+    static const QStringList names{QStringLiteral("Arabic"), QStringLiteral("English"),
+                                   QStringLiteral("Farsi"), QStringLiteral("Kurdi")};
+    return names;
+}
+
+void Startup::PrepareProcess()
+{
+    QThread::currentThread()->setPriority(QThread::TimeCriticalPriority);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
+}
+
+void Startup::RegisterFonts()
+{
+    QFontDatabase::addApplicationFont(QStringLiteral(":/font/fn.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/font/fb.ttf"));
+}
+
+void Startup::InstallTheme()
+{
+    // A transparent light role removes the shadow styles draw under disabled text.
+    QPalette palette = QApplication::palette();
+    palette.setBrush(QPalette::Disabled, QPalette::Light, QBrush(Qt::transparent));
+    QApplication::setPalette(palette);
+    qApp->setStyleSheet(Theme::StyleSheet());
+}
+
+int Startup::Run(QApplication& app)
+{
+    RegisterFonts();
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    QCoreApplication::setApplicationName(QStringLiteral("Marendo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MARENDO_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/icon")));
+    InstallTheme();
+    BuildSettings::ApplyTrust();
+
+    DatabaseFailure failure;
+    if (!OpenDatabase(&failure))
+        return DatabaseFailed(failure);
+
+    Config config;
+    if (config.language.isEmpty())
+        AskLanguage();
+
+    auto translator = std::make_unique<QTranslator>();
+    translator->load(QStringLiteral(":/qm/") + config.language + QStringLiteral(".qm"));
+    QCoreApplication::installTranslator(translator.get());
+    config.leftToRight = LeftToRight();
+
+    auto window = std::make_unique<Win>();
+    const int code = app.exec();
+    window.reset();
+    translator.reset();
+    return code;
+}
+
+int Startup::PreselectedLanguage(const QLocale& locale)
+{
+    const int row = Languages().indexOf(QLocale::languageToString(locale.language()));
+    return row < 0 ? 1 : row;
+}
+
+void Startup::AskLanguage()
+{
+    WDialog dialog(nullptr);
+    dialog.SetTitle(QCoreApplication::applicationName() + QStringLiteral(" Language"));
+    auto* list = new QListWidget(&dialog);
+    list->addItems(Languages());
+    list->setCurrentRow(PreselectedLanguage(QLocale::system()));
+    dialog.SetWidget(list);
+    dialog.AddButton(QStringLiteral("Select"), [&dialog] { dialog.setResult(QDialog::Accepted); });
+    dialog.exec();
+    // However the dialog was closed, the current row is the choice.
+    Config::Get().SetLanguage(list->currentItem()->text());
+}
+
+bool Startup::LeftToRight()
+{
+    return QCoreApplication::translate("QObject", "direction") == QLatin1String("ltr");
+}
+
+int Startup::DatabaseFailed(DatabaseFailure failure)
+{
+    WDialog dialog(nullptr);
+    dialog.AddButton(QObject::tr("Close APP"), nullptr);
+    if (failure == DatabaseFailure::Unreadable) {
+        // The file is kept until the user explicitly asks for a fresh one.
+        dialog.AddButton(QCoreApplication::translate("Win", "Reset APP"), [] { ResetDatabase(); });
+    }
+    dialog.SetText(QStringLiteral("<div>") + QObject::tr("DbErr.") + QStringLiteral("</div>"), false);
+    return dialog.exec();
+}

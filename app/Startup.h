@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QLocale>
+#include <QStringList>
+
+class QApplication;
+enum class DatabaseFailure;
+
+// The start-up sequence of the program, split around the creation of the
+// application object so that tests can run it on their own application.
+class Startup {
+public:
+    // The interface languages, in the order the language dialog lists them.
+    static const QStringList& Languages();
+
+    // Before the application object exists: thread priority and Qt attributes.
+    static void PrepareProcess();
+    // Everything after the application object exists; returns the exit code.
+    static int Run(QApplication& app);
+
+    // The language row that the first-run dialog preselects for a locale.
+    static int PreselectedLanguage(const QLocale& locale);
+    // Asks for the interface language on the first start and stores it.
+    static void AskLanguage();
+    // The direction the installed translation declares.
+    static bool LeftToRight();
+    // Shows the database failure dialog; returns its result.
+    static int DatabaseFailed(DatabaseFailure failure);
+
+private:
+    static void RegisterFonts();
+    static void InstallTheme();
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+// The themed, frameless, application-modal dialog used for every question and
+// notice: an optional title row, a body and a row of full-width buttons.
+class WDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit WDialog(QWidget* parent);
+
+    WDialog* SetTitle(const QString& text);
+    WDialog* SetWidget(QWidget* widget);
+    // Shows a message as the body; with open set the dialog opens without waiting.
+    WDialog* SetText(const QString& text, bool open);
+    // Every button closes and deletes the dialog, then runs its action (if any).
+    WDialog* AddButton(const QString& text, std::function<void()> action);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QWidget* body;
+    QLabel* head;
+    QVBoxLayout* layout;
+    QHBoxLayout* buttons;
+    bool dragging = false;
+    QPoint lastPosition;
+};

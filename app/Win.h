@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QFrame>
+
+class QSqlError;
+
+// The program's only top-level window: frameless and dark.
+class Win : public QFrame {
+    Q_OBJECT
+
+public:
+    Win();
+
+    // Shows the database error dialog for a failed query; false when there was no error.
+    bool DbError(const QSqlError& error);
+
+protected:
+    bool event(QEvent* event) override;
+};
