@@ -70,6 +70,9 @@ int Startup::Run(QApplication& app)
     config.leftToRight = LeftToRight();
 
     auto window = std::make_unique<Win>();
+    // A close during the window's construction came before there was a loop to quit.
+    if (window->Closed())
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     const int code = app.exec();
     window.reset();
     translator.reset();

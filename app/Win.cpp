@@ -43,6 +43,7 @@ bool Win::event(QEvent* event)
         return true;
     case QEvent::Close:
         event->ignore();
+        closed = true;
         hide();
         QCoreApplication::processEvents();
         QCoreApplication::quit();

@@ -13,7 +13,12 @@ public:
 
     // Shows the database error dialog for a failed query; false when there was no error.
     bool DbError(const QSqlError& error);
+    // The window has been closed (possibly before the event loop started).
+    bool Closed() const { return closed; }
 
 protected:
     bool event(QEvent* event) override;
+
+private:
+    bool closed = false;
 };

@@ -105,7 +105,10 @@ def code_pairs(lupdate, source_root):
         return [], []
     with tempfile.TemporaryDirectory(prefix="check_translations_") as tmp:
         out_ts = os.path.join(tmp, "found.ts")
+        # -I lets lupdate follow includes written relative to the source root
+        # ("app/Win.h"), so member definitions get their class as context.
         cmd = [lupdate, "-recursive", "-no-obsolete", "-locations", "none",
+               "-I", os.path.abspath(source_root),
                "-extensions", CPP_EXTENSIONS] + dirs + ["-ts", out_ts]
         try:
             proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -117,8 +120,11 @@ def code_pairs(lupdate, source_root):
             print(proc.stdout, file=sys.stderr)
             print("error: lupdate exited with status %d" % proc.returncode, file=sys.stderr)
             sys.exit(2)
-        warnings = [line for line in proc.stdout.splitlines()
-                    if "warning" in line.lower() or "error" in line.lower()]
+        # Keep what lupdate says beyond its progress lines (unresolved classes,
+        # tr() calls it cannot read, ...).
+        progress = ("Scanning directory", "Updating ", "Found ", "Creating ")
+        warnings = [line.strip() for line in proc.stdout.splitlines()
+                    if line.strip() and not line.strip().startswith(progress)]
         if not os.path.isfile(out_ts):
             return [], warnings
         try:
@@ -195,7 +201,8 @@ def main(argv):
     for line in problems:
         print("FAIL: " + line)
     print("%d keys checked (%d catalogues, %d problem(s), %d warning(s))"
-          % (len(pairs), len(catalogues), len(problems), len(advisory)))
+          % (len(pairs), sum(1 for c in catalogues.values() if c is not None),
+             len(problems), len(advisory)))
     return 1 if problems else 0
 
 

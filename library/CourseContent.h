@@ -1,0 +1,40 @@
+#pragma once
+
+#include "library/ContentRow.h"
+#include "library/ContentSegment.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+#include <QVector>
+
+// The shown content of a course, walked once from its item array and the
+// user's state: numbered item rows, the segments that group them, and the
+// top-level order. Bad data only yields fewer or emptier rows.
+class CourseContent {
+public:
+    // One top-level entry: a segment, or a row seen before the first segment.
+    struct Entry {
+        bool segment = false;
+        int index = -1;         // into segments or rows
+    };
+
+    static CourseContent Parse(const QDir& courseFolder, const QJsonArray& items,
+                               const QJsonObject& userState);
+    // Text that is no JSON array (items) or object (state) reads as empty.
+    static CourseContent FromJson(const QDir& courseFolder, const QByteArray& itemsJson,
+                                  const QByteArray& userStateJson);
+    // Every picture an item array names, depth first: the nested "items"
+    // first, then the object's "img", then its "imgs".
+    static QStringList ImageNames(const QJsonArray& items);
+
+    QVector<ContentRow> rows;
+    QVector<ContentSegment> segments;
+    QVector<Entry> topLevel;
+
+private:
+    int AddSegment(const QJsonObject& item);
+    int AddRow(const ContentRow& row);
+};
