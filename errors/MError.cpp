@@ -1,7 +1,7 @@
 #include "errors/MError.h"
 
 #include "errors/ErrorKinds.h"
-#include "net/BuildSettings.h"
+#include "net/ServerAddress.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -112,5 +112,5 @@ void MError::Update(const QString& text)
 
 QString MError::HelpUrl() const
 {
-    return QStringLiteral("https://") + BuildSettings::ServerHost() + QStringLiteral("/player/help/") + anchor;
+    return ServerAddress::Help(anchor);
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDir>
+#include <QJsonArray>
+#include <QString>
+#include <functional>
+
+class QNetworkAccessManager;
+
+// Fetches the pictures a course names into its "data" folder, each once.
+class CourseImages {
+public:
+    CourseImages(QNetworkAccessManager& network, const QDir& dataFolder);
+
+    // Makes sure one picture is present, then calls done (also when it failed).
+    // Names that are not plain file names are never fetched.
+    void Image(const QString& name, std::function<void()> done);
+    // Fetches every picture an item array names, depth first.
+    void Images(const QJsonArray& items);
+
+    static bool PlainName(const QString& name);
+
+private:
+    QNetworkAccessManager& network;
+    QDir folder;
+};

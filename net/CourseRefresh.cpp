@@ -1,0 +1,52 @@
+#include "net/CourseRefresh.h"
+
+#include "net/ServerAddress.h"
+#include "net/UserStates.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QSqlQuery>
+#include <QUrl>
+
+QByteArray CourseRefresh::Body(const QByteArray& lid, const QByteArray& cid, qint64 sync)
+{
+    QByteArray payload = lid + cid;
+    QDataStream out(&payload, QIODevice::Append);
+    out.setByteOrder(QDataStream::BigEndian);
+    out << sync;
+    return ServerAddress::Body(11, payload);
+}
+
+QNetworkReply* CourseRefresh::Send(QNetworkAccessManager& network, const QByteArray& lid, const QByteArray& cid,
+                                   qint64 sync)
+{
+    QNetworkRequest request(QUrl(ServerAddress::Requests()));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+    return network.post(request, Body(lid, cid, sync));
+}
+
+void CourseRefresh::Read(const QByteArray& body, const QByteArray& lid, const QByteArray& cid,
+                         CourseDocuments& documents)
+{
+    const QJsonObject reply = QJsonDocument::fromJson(body).object();
+    if (reply.contains(QLatin1String("crs"))) {
+        const QJsonObject course = reply.value(QLatin1String("crs")).toObject();
+        documents.info = course.value(QLatin1String("info")).toObject();
+        documents.data = course.value(QLatin1String("data")).toArray();
+        QSqlQuery update;
+        update.prepare(QStringLiteral("UPDATE courses SET info=?, data=?, sync=? WHERE lid = ? AND cid = ?"));
+        update.addBindValue(QString::fromUtf8(QJsonDocument(documents.info).toJson(QJsonDocument::Compact)));
+        update.addBindValue(QJsonDocument(documents.data).toJson(QJsonDocument::Compact));
+        update.addBindValue(QDateTime::currentMSecsSinceEpoch());
+        update.addBindValue(lid);
+        update.addBindValue(cid);
+        update.exec();
+    }
+    if (reply.contains(QLatin1String(UserMember))) {
+        documents.userState = reply.value(QLatin1String(UserMember)).toObject().value(QLatin1String("data")).toObject();
+        UserStates::Store(lid, documents.userState);
+    }
+}

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Makes the media that the engine tests play, with the system's ffmpeg, and
+# wraps it into ".mave" files with mkmave.py.
+# Usage: tools/make-test-media.sh <out-dir>
+#
+# Files already present and newer than this script (and than their inputs)
+# are kept, so a build only pays for what changed. The identifiers and the
+# picture and sound of every file are described in tests/support/TestMedia.h;
+# keep the two in step.
+set -euo pipefail
+
+out=${1:?usage: make-test-media.sh <out-dir>}
+here=$(cd "$(dirname "$0")" && pwd)
+self="$here/make-test-media.sh"
+mkmave="$here/mkmave.py"
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+mkdir -p "$out"
+cd "$out"
+
+[ -r "$font" ] || { echo "missing font $font (fonts-dejavu-core)" >&2; exit 1; }
+command -v ffmpeg >/dev/null || { echo "missing ffmpeg" >&2; exit 1; }
+
+# fresh <file> <input>...: the file exists and is newer than every input.
+fresh() {
+    local file=$1 input
+    shift
+    [ -s "$file" ] || return 1
+    for input in "$self" "$@"; do
+        [ "$file" -nt "$input" ] || return 1
+    done
+}
+
+# Encoders write to a side file that is renamed at the end, so an interrupted
+# run never leaves a half-written file that looks fresh.
+encode() {
+    local target=$1
+    shift
+    ffmpeg -nostdin -hide_banner -loglevel error -y "$@" \
+        -fflags +bitexact -map_metadata -1 -movflags +faststart "$target.part.mp4"
+    mv "$target.part.mp4" "$target"
+}
+
+# The picture: a dark background, the frame number in large digits, and the
+# frame number again as ten 64x64 blocks along the top-left edge, block i white
+# when bit i is set and black otherwise. The blocks sit on the 16-pixel coding
+# grid, so H.264 keeps them flat and clearly black or white.
+picture() {
+    local size=$1 seconds=$2 height=${1#*x}
+    local chain="drawtext=fontfile=$font:text=%{frame_num}:fontsize=$((height / 4))"
+    chain+=":fontcolor=white:x=(w-tw)/2:y=(h-th)/2"
+    chain+=",drawbox=x=0:y=0:w=640:h=64:color=black:t=fill"
+    local bit
+    for bit in 0 1 2 3 4 5 6 7 8 9; do
+        chain+=",drawbox=x=$((64 * bit)):y=0:w=64:h=64:color=white:t=fill"
+        chain+=":enable='mod(floor(n/$((1 << bit))),2)'"
+    done
+    echo "color=c=0x303030:s=$size:r=25:d=$seconds,format=yuv420p,$chain"
+}
+
+# A steady 440 Hz sine tone.
+tone() {
+    echo "sine=frequency=440:sample_rate=$1:duration=$2"
+}
+
+video_codec=(-c:v libx264 -preset veryfast -pix_fmt yuv420p -g 25 -flags:v +bitexact)
+audio_codec=(-c:a aac -flags:a +bitexact)
+
+make_av() {
+    fresh av.mp4 && return
+    encode av.mp4 -f lavfi -i "$(picture 1280x720 10)" -f lavfi -i "$(tone 48000 10)" \
+        "${video_codec[@]}" -crf 26 "${audio_codec[@]}" -b:a 96k -ac 2 -ar 48000 -shortest
+}
+
+make_audio() {
+    fresh audio.m4a && return
+    ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$(tone 48000 10)" \
+        "${audio_codec[@]}" -b:a 96k -ac 2 -ar 48000 \
+        -fflags +bitexact -map_metadata -1 -movflags +faststart -f mp4 audio.m4a.part
+    mv audio.m4a.part audio.m4a
+}
+
+make_video() {
+    fresh video.mp4 && return
+    encode video.mp4 -f lavfi -i "$(picture 1280x720 10)" "${video_codec[@]}" -crf 26 -an
+}
+
+# small <name> <channels> <rate>: 4 s of 640x360 picture with the tone.
+make_small() {
+    fresh "$1" && return
+    encode "$1" -f lavfi -i "$(picture 640x360 4)" -f lavfi -i "$(tone "$3" 4)" \
+        "${video_codec[@]}" -crf 28 "${audio_codec[@]}" -b:a 64k -ac "$2" -ar "$3" -shortest
+}
+
+make_long() {
+    fresh long.mp4 && return
+    encode long.mp4 -f lavfi -i "$(picture 640x360 60)" -f lavfi -i "$(tone 48000 60)" \
+        "${video_codec[@]}" -crf 34 -maxrate 120k -bufsize 240k \
+        "${audio_codec[@]}" -b:a 32k -ac 2 -ar 48000 -shortest
+}
+
+make_truncated_stream() {
+    fresh truncated.bin av.mp4 && return
+    head -c $(($(stat -c %s av.mp4) * 40 / 100)) av.mp4 > truncated.bin.part
+    mv truncated.bin.part truncated.bin
+}
+
+make_garbage_stream() {
+    fresh garbage.bin && return
+    python3 -c 'import random, sys; sys.stdout.buffer.write(random.Random(5150).randbytes(204800))' \
+        > garbage.bin.part
+    mv garbage.bin.part garbage.bin
+}
+
+# mave <out> <version> <id> <stream>
+mave() {
+    fresh "$1" "$mkmave" "$4" && return
+    python3 "$mkmave" --version "$2" --id "$3" --in "$4" --out "$1.part"
+    mv "$1.part" "$1"
+}
+
+make_av
+make_audio
+make_video
+make_small stereo48.mp4 2 48000
+make_small mono44.mp4 1 44100
+make_long
+make_truncated_stream
+make_garbage_stream
+
+mave av.mave        3 7e5700000000000000000001 av.mp4
+mave audio.mave     3 7e5700000000000000000002 audio.m4a
+mave video.mave     3 7e5700000000000000000003 video.mp4
+mave stereo48.mave  3 7e5700000000000000000004 stereo48.mp4
+mave mono44.mave    3 7e5700000000000000000005 mono44.mp4
+mave long.mave      3 7e5700000000000000000006 long.mp4
+mave av_v0.mave     0 7e5700000000000000000010 av.mp4
+mave av_v1.mave     1 7e5700000000000000000011 av.mp4
+mave av_v2.mave     2 7e5700000000000000000012 av.mp4
+mave truncated.mave 3 7e5700000000000000000021 truncated.bin
+mave garbage.mave   3 7e5700000000000000000022 garbage.bin
+# Played as item ...23, but its header names item ...ff.
+mave wrongid.mave   3 7e57000000000000000000ff av.mp4
+mave v4.mave        4 7e5700000000000000000024 audio.m4a
