@@ -55,6 +55,7 @@ int Startup::Run(QApplication& app)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/icon")));
     InstallTheme();
     BuildSettings::ApplyTrust();
+    BuildSettings::ApplyProxy();
 
     DatabaseFailure failure;
     if (!OpenDatabase(&failure))

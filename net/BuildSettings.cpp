@@ -1,5 +1,6 @@
 #include "net/BuildSettings.h"
 
+#include <QNetworkProxyFactory>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
@@ -50,4 +51,9 @@ void BuildSettings::ApplyTrust()
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificates(extra);
     QSslConfiguration::setDefaultConfiguration(tls);
+}
+
+void BuildSettings::ApplyProxy()
+{
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
 }

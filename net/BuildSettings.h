@@ -23,6 +23,9 @@ public:
     // Adds the extra CA certificates, if any, to the default TLS configuration.
     // Certificate verification itself always stays on.
     static void ApplyTrust();
+    // Requests go through the proxies the environment names (http_proxy,
+    // https_proxy, no_proxy), as other desktop programs do.
+    static void ApplyProxy();
 
 private:
     static QString Value(const char* variable, const char* fallback);
