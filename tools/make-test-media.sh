@@ -98,6 +98,15 @@ make_long() {
         "${audio_codec[@]}" -b:a 32k -ac 2 -ar 48000 -shortest
 }
 
+# big.mp4: about 10 MB in 8 s (noise keeps the encoder from shrinking it), for
+# fetching a file of real size while it plays.
+make_big() {
+    fresh big.mp4 && return
+    encode big.mp4 -f lavfi -i "testsrc2=s=1280x720:r=25:d=8,noise=alls=20:allf=t+u" \
+        -f lavfi -i "$(tone 48000 8)" -c:v libx264 -preset ultrafast -b:v 10M -maxrate 10M \
+        -bufsize 2M -pix_fmt yuv420p -g 25 "${audio_codec[@]}" -b:a 128k -ac 2 -ar 48000 -shortest
+}
+
 make_truncated_stream() {
     fresh truncated.bin av.mp4 && return
     head -c $(($(stat -c %s av.mp4) * 40 / 100)) av.mp4 > truncated.bin.part
@@ -124,6 +133,7 @@ make_video
 make_small stereo48.mp4 2 48000
 make_small mono44.mp4 1 44100
 make_long
+make_big
 make_truncated_stream
 make_garbage_stream
 
@@ -133,6 +143,7 @@ mave video.mave     3 7e5700000000000000000003 video.mp4
 mave stereo48.mave  3 7e5700000000000000000004 stereo48.mp4
 mave mono44.mave    3 7e5700000000000000000005 mono44.mp4
 mave long.mave      3 7e5700000000000000000006 long.mp4
+mave big.mave       3 7e5700000000000000000007 big.mp4
 mave av_v0.mave     0 7e5700000000000000000010 av.mp4
 mave av_v1.mave     1 7e5700000000000000000011 av.mp4
 mave av_v2.mave     2 7e5700000000000000000012 av.mp4
