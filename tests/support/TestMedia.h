@@ -35,6 +35,7 @@
 //   stereo48.mave   3        7e5700000000000000000004  stereo48.mp4
 //   mono44.mave     3        7e5700000000000000000005  mono44.mp4
 //   long.mave       3        7e5700000000000000000006  long.mp4
+//   big.mave        3        7e5700000000000000000007  big.mp4 (about 10 MB in 8 s, noisy picture)
 //   av_v0.mave      0        7e5700000000000000000010  av.mp4 (the header names no item)
 //   av_v1.mave      1        7e5700000000000000000011  av.mp4
 //   av_v2.mave      2        7e5700000000000000000012  av.mp4
