@@ -1,0 +1,263 @@
+#include "downloads/DownloadQueue.h"
+
+#include "playback/MediaFile.h"
+
+#include <QDir>
+#include <QThread>
+#include <QTime>
+#include <QVariant>
+#include <limits>
+#include <utility>
+
+namespace {
+// The window timer fires this long after an edge, so that the check it runs
+// lands inside the new state.
+constexpr qint64 EdgeMarginMs = 1000;
+constexpr int WorkerPollMs = 10;
+constexpr int LastHour = 24;  // a window ending at 24 ends at the next midnight
+
+QDateTime HourOfDay(const QDate& day, int hour)
+{
+    if (hour >= LastHour)
+        return QDateTime(day.addDays(1), QTime(0, 0));
+    return QDateTime(day, QTime(hour, 0));
+}
+}  // namespace
+
+DownloadQueue::DownloadQueue(Clock now, QObject* parent) : QObject(parent), now(std::move(now))
+{
+    Load();
+    windowTimer.setSingleShot(true);
+    windowTimer.setTimerType(Qt::VeryCoarseTimer);
+    connect(&windowTimer, &QTimer::timeout, this, &DownloadQueue::CheckWindow);
+    connect(&worker, &SDownloader::Reported, this, &DownloadQueue::Report, Qt::QueuedConnection);
+}
+
+void DownloadQueue::Load()
+{
+    if (!query.exec(QStringLiteral("SELECT id, lid, cid, mid, low, size, name FROM downloads ORDER BY id")))
+        return;
+    while (query.next()) {
+        Row row;
+        row.id = query.value(0).toLongLong();
+        row.lid = query.value(1).toByteArray();
+        row.cid = query.value(2).toByteArray();
+        row.mid = query.value(3).toByteArray();
+        row.low = query.value(4).toInt() != 0;
+        row.size = query.value(5).toLongLong();
+        row.name = query.value(6).toString();
+        rows.append(row);
+    }
+    query.finish();
+}
+
+QString DownloadQueue::PauseIcon() const
+{
+    if (windowOpen)
+        return paused ? QStringLiteral(":/img/play_on.svg") : QStringLiteral(":/img/pause_on.svg");
+    return paused ? QStringLiteral(":/img/play.svg") : QStringLiteral(":/img/pause.svg");
+}
+
+void DownloadQueue::Add(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low,
+                        qint64 size, const QString& name)
+{
+    query.prepare(QStringLiteral("INSERT INTO downloads (lid, cid, mid, low, size, name) VALUES (?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(lid);
+    query.addBindValue(cid);
+    query.addBindValue(mid);
+    query.addBindValue(low ? 1 : 0);
+    query.addBindValue(size);
+    query.addBindValue(name);
+    if (!query.exec())
+        return;
+    Row row;
+    row.id = query.lastInsertId().toLongLong();
+    row.lid = lid;
+    row.cid = cid;
+    row.mid = mid;
+    row.low = low;
+    row.size = size;
+    row.name = name;
+    rows.append(row);
+    emit Added(row.id, name);
+    if (rows.size() == 1)
+        emit EmptyChanged(false);
+    Next();
+}
+
+void DownloadQueue::Remove(qint64 id)
+{
+    const int index = IndexOf(id);
+    if (index < 0)
+        return;
+    // A failed delete still takes the row off the list: the user asked for it.
+    query.prepare(QStringLiteral("DELETE FROM downloads WHERE id=?"));
+    query.addBindValue(id);
+    query.exec();
+    rows.removeAt(index);
+    emit Removed(id);
+    if (rows.isEmpty())
+        emit EmptyChanged(true);
+    if (id == current.id && worker.Busy()) {
+        // The worker's end report starts the next row.
+        worker.Stop();
+        return;
+    }
+    Next();
+}
+
+void DownloadQueue::SetWindow(int fromHour, int tillHour)
+{
+    emit OffChanged(fromHour == -1);
+    from = fromHour;
+    till = tillHour;
+    windowOpen = false;
+    windowTimer.stop();
+    if (from == -1) {
+        worker.Stop();
+        return;
+    }
+    CheckWindow();
+}
+
+void DownloadQueue::CheckWindow()
+{
+    if (from < 0)
+        return;
+    const QDateTime moment = now().toLocalTime();
+    const QDateTime start = HourOfDay(moment.date(), from);
+    const QDateTime end = HourOfDay(moment.date(), till);
+    qint64 toStart = moment.msecsTo(start);
+    const qint64 toEnd = moment.msecsTo(end);
+    if (toStart < 0 && toEnd > 0) {
+        windowOpen = true;
+        ArmWindowTimer(toEnd + EdgeMarginMs);
+    } else {
+        windowOpen = false;
+        if (toStart < 0)
+            toStart = moment.msecsTo(start.addDays(1));
+        ArmWindowTimer(toStart + EdgeMarginMs);
+    }
+    SetPaused(paused);
+}
+
+void DownloadQueue::ArmWindowTimer(qint64 milliseconds)
+{
+    windowTimer.start(static_cast<int>(qBound<qint64>(0, milliseconds, std::numeric_limits<int>::max())));
+}
+
+void DownloadQueue::SetPaused(bool pause, const QByteArray& mid)
+{
+    paused = pause;
+    if (paused || !windowOpen) {
+        worker.Stop();
+        if (!mid.isEmpty() && mid == current.mid)
+            WaitForWorker();
+    } else {
+        Next();
+    }
+    emit PauseIconChanged(PauseIcon());
+}
+
+// The item about to play is the one being fetched: playback may open its
+// file only after the worker has closed it. The stop aborts the worker's
+// request or ends its back-off within 100 ms.
+void DownloadQueue::WaitForWorker() const
+{
+    while (worker.Busy())
+        QThread::msleep(WorkerPollMs);
+}
+
+void DownloadQueue::ResetErrors()
+{
+    for (Row& row : rows) {
+        if (row.status > 0)
+            emit StatusChanged(row.id, 0, 0);
+        row.status = 0;
+    }
+    emit ResetErrorsChanged(false);
+    Next();
+}
+
+void DownloadQueue::Next()
+{
+    if (paused || !windowOpen || worker.Busy())
+        return;
+    for (int index = FirstEligible(); index >= 0; index = FirstEligible()) {
+        Row& row = rows[index];
+        const QString folder = StorageFolder(row);
+        if (folder.isEmpty()) {
+            // Without its course the file has nowhere to go; the row keeps an
+            // error until errors are reset (the course may come back).
+            MarkError(row, CourseGone, 0);
+            continue;
+        }
+        current = row;
+        worker.Start(row.id, SDownloader::Address(row.lid, row.cid, row.mid, row.low),
+                     QDir(folder).absoluteFilePath(MediaFile::FileName(row.mid, row.low)), row.size);
+        emit SpinnerChanged(row.id, true);
+        return;
+    }
+}
+
+void DownloadQueue::Report(qint64 id, double fraction, int status, int detail)
+{
+    const bool ended = status != 0 || fraction >= 1;
+    const int index = IndexOf(id);
+    if (index < 0) {
+        // The row was deleted while its transfer ran.
+        if (ended)
+            Next();
+        return;
+    }
+    if (fraction < 1) {
+        emit Progressed(id, static_cast<int>(fraction * 100));
+        if (status != 0) {
+            rows[index].status = status;
+            emit StatusChanged(id, status, detail);
+        }
+    }
+    if (fraction >= 1)
+        Remove(id);
+    else if (status != 0)
+        Next();
+    if (status > 0)
+        emit ResetErrorsChanged(true);
+}
+
+int DownloadQueue::IndexOf(qint64 id) const
+{
+    for (int index = 0; index < rows.size(); ++index) {
+        if (rows[index].id == id)
+            return index;
+    }
+    return -1;
+}
+
+int DownloadQueue::FirstEligible() const
+{
+    for (int index = 0; index < rows.size(); ++index) {
+        if (rows[index].status < 1)
+            return index;
+    }
+    return -1;
+}
+
+QString DownloadQueue::StorageFolder(const Row& row)
+{
+    query.prepare(QStringLiteral("SELECT path FROM courses WHERE lid=? AND cid=?"));
+    query.addBindValue(row.lid);
+    query.addBindValue(row.cid);
+    if (!query.exec() || !query.next())
+        return QString();
+    const QString folder = query.value(0).toString();
+    query.finish();
+    return folder;
+}
+
+void DownloadQueue::MarkError(Row& row, int status, int detail)
+{
+    row.status = status;
+    emit StatusChanged(row.id, status, detail);
+    emit ResetErrorsChanged(true);
+}

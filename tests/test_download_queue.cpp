@@ -1,0 +1,434 @@
+#include "downloads/DownloadQueue.h"
+#include "playback/MediaFile.h"
+#include "store/Database.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkProxy>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+#include <memory>
+
+// A content host that takes every request (as the HTTP proxy of the whole
+// process) and never answers, so that a transfer stays in flight until the
+// queue stops it. It keeps the request line of every request.
+class SilentHost : public QTcpServer {
+public:
+    SilentHost()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] { Accept(); });
+        if (!listen(QHostAddress::LocalHost))
+            qFatal("the silent host cannot listen");
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), serverPort()));
+    }
+    ~SilentHost() override { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
+
+    const QStringList& Requests() const { return requests; }
+
+    // How many requests asked for the file of this media identifier.
+    int RequestsFor(const QByteArray& mid) const
+    {
+        return requests.filter(QString::fromLatin1(mid.toHex())).size();
+    }
+
+private:
+    void Accept()
+    {
+        while (QTcpSocket* socket = nextPendingConnection()) {
+            socket->setParent(this);
+            auto buffer = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+                buffer->append(socket->readAll());
+                const int end = buffer->indexOf("\r\n\r\n");
+                if (end < 0)
+                    return;
+                requests << QString::fromLatin1(buffer->left(buffer->indexOf("\r\n")));
+                buffer->remove(0, end + 4);
+            });
+        }
+    }
+
+    QStringList requests;
+};
+
+class TestDownloadQueue : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<SilentHost> host;
+    std::unique_ptr<DownloadQueue> queue;
+    QDateTime clock;
+    QString folder;
+    const QByteArray lid = QByteArray(12, '\x11');
+    const QByteArray cid = QByteArray(12, '\x22');
+    static constexpr qint64 MediaSize = 1000;
+
+    static QByteArray Mid(char n) { return QByteArray(11, '\x0a') + n; }
+
+    static QDateTime At(int day, int hour, int minute = 0, int second = 0)
+    {
+        return QDateTime(QDate(2024, 1, day), QTime(hour, minute, second));
+    }
+
+    static void CloseAll()
+    {
+        for (const QString& name : QSqlDatabase::connectionNames()) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+
+    static void AddCourse(const QByteArray& courseLid, const QByteArray& courseCid, const QString& path)
+    {
+        QSqlQuery insert;
+        insert.prepare(QStringLiteral("INSERT INTO courses (lid, cid, path) VALUES (?, ?, ?)"));
+        insert.addBindValue(courseLid);
+        insert.addBindValue(courseCid);
+        insert.addBindValue(path);
+        QVERIFY(insert.exec());
+    }
+
+    static int StoredRows()
+    {
+        QSqlQuery count(QStringLiteral("SELECT count(*) FROM downloads"));
+        return count.next() ? count.value(0).toInt() : -1;
+    }
+
+    DownloadQueue& MakeQueue()
+    {
+        queue = std::make_unique<DownloadQueue>([this] { return clock; });
+        return *queue;
+    }
+
+    qint64 Add(const QByteArray& mid, const QByteArray& courseLid = QByteArray())
+    {
+        queue->Add(courseLid.isEmpty() ? lid : courseLid, cid, mid, false, MediaSize, QStringLiteral("Item"));
+        return queue->Rows().isEmpty() ? 0 : queue->Rows().constLast().id;
+    }
+
+    // A version-1 file that holds the whole item.
+    void WriteCompleteFile(const QByteArray& mid)
+    {
+        QFile file(QDir(folder).filePath(MediaFile::FileName(mid, false)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray bytes(MediaFile::HeaderLength(1) + MediaSize, '\0');
+        bytes[0] = 1;
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+
+    QDateTime TimerEnd() const { return clock.addMSecs(queue->WindowTimer().interval()); }
+
+    // The window 1 to 6 is open at 03:00.
+    void OpenWindow()
+    {
+        clock = At(16, 3);
+        queue->SetWindow(1, 6);
+        QVERIFY(queue->WindowOpen());
+    }
+
+private slots:
+    void initTestCase() { qputenv("MARENDO_CDN_DOMAIN", "cdn.test"); }
+
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(OpenDatabase());
+        host = std::make_unique<SilentHost>();
+        folder = QDir(env->Root().path()).filePath(QStringLiteral("course"));
+        QVERIFY(QDir().mkpath(folder));
+        AddCourse(lid, cid, folder);
+        clock = At(16, 3);
+    }
+
+    void cleanup()
+    {
+        queue.reset();
+        host.reset();
+        CloseAll();
+    }
+
+    void loadsTheStoredRowsInOrder()
+    {
+        QSqlQuery insert;
+        insert.prepare(QStringLiteral("INSERT INTO downloads (lid, cid, mid, low, size, name) VALUES (?, ?, ?, ?, ?, ?)"));
+        for (char n : {'\x01', '\x02'}) {
+            insert.addBindValue(lid);
+            insert.addBindValue(cid);
+            insert.addBindValue(Mid(n));
+            insert.addBindValue(n == '\x02' ? 1 : 0);
+            insert.addBindValue(qint64(5000000000) + n);
+            insert.addBindValue(QStringLiteral("Item %1").arg(int(n)));
+            QVERIFY(insert.exec());
+        }
+        MakeQueue();
+        QCOMPARE(queue->Rows().size(), 2);
+        const DownloadQueue::Row& second = queue->Rows().at(1);
+        QCOMPARE(second.mid, Mid('\x02'));
+        QCOMPARE(second.lid, lid);
+        QCOMPARE(second.cid, cid);
+        QVERIFY(second.low);
+        QCOMPARE(second.size, qint64(5000000002));
+        QCOMPARE(second.name, QStringLiteral("Item 2"));
+        QCOMPARE(second.status, 0);
+        QVERIFY(queue->Rows().at(0).id < second.id);
+        QVERIFY(!queue->Worker().Busy());
+    }
+
+    void halfPastMidnightIsClosedUntilOne()
+    {
+        MakeQueue();
+        clock = At(16, 0, 30);
+        queue->SetWindow(1, 6);
+        QVERIFY(!queue->WindowOpen());
+        QVERIFY(queue->WindowTimer().isActive());
+        QCOMPARE(TimerEnd(), At(16, 1, 0, 1));
+        QCOMPARE(queue->PauseIcon(), QStringLiteral(":/img/pause.svg"));
+    }
+
+    void threeIsOpenUntilSix()
+    {
+        MakeQueue();
+        clock = At(16, 3);
+        queue->SetWindow(1, 6);
+        QVERIFY(queue->WindowOpen());
+        QCOMPARE(TimerEnd(), At(16, 6, 0, 1));
+        QCOMPARE(queue->PauseIcon(), QStringLiteral(":/img/pause_on.svg"));
+    }
+
+    void sevenIsClosedUntilOneNextDay()
+    {
+        MakeQueue();
+        clock = At(16, 7);
+        queue->SetWindow(1, 6);
+        QVERIFY(!queue->WindowOpen());
+        QCOMPARE(TimerEnd(), At(17, 1, 0, 1));
+    }
+
+    void eachCheckMovesTheWindowOnToItsNextEdge()
+    {
+        MakeQueue();
+        clock = At(16, 0, 30);
+        queue->SetWindow(1, 6);
+        clock = TimerEnd();
+        queue->CheckWindow();
+        QVERIFY(queue->WindowOpen());
+        QCOMPARE(TimerEnd(), At(16, 6, 0, 1));
+        clock = TimerEnd();
+        queue->CheckWindow();
+        QVERIFY(!queue->WindowOpen());
+        QCOMPARE(TimerEnd(), At(17, 1, 0, 1));
+    }
+
+    void tillTwentyFourEndsAtMidnight()
+    {
+        MakeQueue();
+        clock = At(16, 23);
+        queue->SetWindow(20, 24);
+        QVERIFY(queue->WindowOpen());
+        QCOMPARE(TimerEnd(), At(17, 0, 0, 1));
+        clock = TimerEnd();
+        queue->CheckWindow();
+        QVERIFY(!queue->WindowOpen());
+        QCOMPARE(TimerEnd(), At(17, 20, 0, 1));
+    }
+
+    void offShowsTheLabelAndStopsTheWorker()
+    {
+        MakeQueue();
+        Add(Mid(1));
+        QSignalSpy off(queue.get(), &DownloadQueue::OffChanged);
+        OpenWindow();
+        QTRY_COMPARE(host->Requests().size(), 1);
+        QVERIFY(queue->Worker().Busy());
+        queue->SetWindow(-1, 0);
+        QCOMPARE(off.constLast().at(0).toBool(), true);
+        QVERIFY(!queue->WindowOpen());
+        QVERIFY(!queue->WindowTimer().isActive());
+        QTRY_COMPARE(queue->Rows().constFirst().status, -1);
+        QVERIFY(!queue->Worker().Busy());
+        QCOMPARE(host->Requests().size(), 1);
+    }
+
+    void addingWhileClosedOnlyQueues()
+    {
+        MakeQueue();
+        clock = At(16, 0, 30);
+        queue->SetWindow(1, 6);
+        QSignalSpy spinner(queue.get(), &DownloadQueue::SpinnerChanged);
+        QSignalSpy empty(queue.get(), &DownloadQueue::EmptyChanged);
+        const qint64 id = Add(Mid(1));
+        QCOMPARE(queue->Rows().size(), 1);
+        QCOMPARE(StoredRows(), 1);
+        QCOMPARE(empty.size(), 1);
+        QCOMPARE(empty.at(0).at(0).toBool(), false);
+        QVERIFY(!queue->Worker().Busy());
+        QCOMPARE(spinner.size(), 0);
+        // The window opens: the row starts.
+        clock = At(16, 1, 0, 1);
+        queue->CheckWindow();
+        QVERIFY(queue->Worker().Busy());
+        QCOMPARE(queue->CurrentId(), id);
+        QCOMPARE(spinner.size(), 1);
+        QTRY_COMPARE(host->RequestsFor(Mid(1)), 1);
+        QVERIFY(host->Requests().constFirst().startsWith(QStringLiteral("GET http://dl0.cdn.test/")));
+    }
+
+    void errorRowsWaitForResetErrors()
+    {
+        const QByteArray otherLid(12, '\x33');
+        AddCourse(otherLid, cid, QDir(folder).filePath(QStringLiteral("missing")));
+        WriteCompleteFile(Mid(2));
+        MakeQueue();
+        QSignalSpy spinner(queue.get(), &DownloadQueue::SpinnerChanged);
+        QSignalSpy reset(queue.get(), &DownloadQueue::ResetErrorsChanged);
+        const qint64 broken = Add(Mid(1), otherLid);
+        const qint64 complete = Add(Mid(2));
+        OpenWindow();
+        // The file in a missing folder cannot be opened; the complete one is
+        // removed after it.
+        QTRY_COMPARE(queue->Rows().size(), 1);
+        QCOMPARE(queue->Rows().constFirst().id, broken);
+        QCOMPARE(queue->Rows().constFirst().status, SDownloader::CannotOpen);
+        QVERIFY(!reset.isEmpty());
+        QCOMPARE(reset.constLast().at(0).toBool(), true);
+        QVERIFY(!queue->Worker().Busy());
+        const int started = spinner.size();
+        QCOMPARE(started, 2);
+        QCOMPARE(spinner.at(1).at(0).toLongLong(), complete);
+        queue->Next();
+        QCOMPARE(spinner.size(), started);
+
+        queue->ResetErrors();
+        QCOMPARE(reset.constLast().at(0).toBool(), false);
+        QCOMPARE(spinner.size(), started + 1);
+        QCOMPARE(spinner.constLast().at(0).toLongLong(), broken);
+        QTRY_COMPARE(queue->Rows().constFirst().status, SDownloader::CannotOpen);
+    }
+
+    void aRowWithoutItsCourseGetsAnErrorAndTheQueueGoesOn()
+    {
+        MakeQueue();
+        QSignalSpy status(queue.get(), &DownloadQueue::StatusChanged);
+        QSignalSpy reset(queue.get(), &DownloadQueue::ResetErrorsChanged);
+        const qint64 orphan = Add(Mid(1), QByteArray(12, '\x44'));
+        const qint64 next = Add(Mid(2));
+        OpenWindow();
+        QCOMPARE(queue->Rows().at(0).status, DownloadQueue::CourseGone);
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.at(0).at(0).toLongLong(), orphan);
+        QCOMPARE(status.at(0).at(1).toInt(), DownloadQueue::CourseGone);
+        QCOMPARE(status.at(0).at(2).toInt(), 0);
+        QCOMPARE(reset.constLast().at(0).toBool(), true);
+        QCOMPARE(queue->CurrentId(), next);
+        QTRY_COMPARE(host->RequestsFor(Mid(2)), 1);
+        QCOMPARE(host->RequestsFor(Mid(1)), 0);
+    }
+
+    void removingTheRunningRowStopsTheWorker()
+    {
+        MakeQueue();
+        QSignalSpy removed(queue.get(), &DownloadQueue::Removed);
+        const qint64 first = Add(Mid(1));
+        const qint64 second = Add(Mid(2));
+        OpenWindow();
+        QTRY_COMPARE(host->RequestsFor(Mid(1)), 1);
+        queue->Remove(first);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.at(0).at(0).toLongLong(), first);
+        QCOMPARE(StoredRows(), 1);
+        // The silent host never ends the first transfer: only the stop does.
+        QTRY_COMPARE(host->RequestsFor(Mid(2)), 1);
+        QCOMPARE(queue->CurrentId(), second);
+        QCOMPARE(host->RequestsFor(Mid(1)), 1);
+    }
+
+    void playingTheDownloadingItemWaitsForTheWorker()
+    {
+        MakeQueue();
+        Add(Mid(1));
+        OpenWindow();
+        QTRY_COMPARE(host->RequestsFor(Mid(1)), 1);
+        QVERIFY(queue->Worker().Busy());
+        queue->SetPaused(true, Mid(1));
+        QVERIFY(!queue->Worker().Busy());
+        QCOMPARE(queue->PauseIcon(), QStringLiteral(":/img/play_on.svg"));
+        // Leaving the item resumes the same row.
+        QTRY_COMPARE(queue->Rows().constFirst().status, -1);
+        queue->SetPaused(false);
+        QTRY_COMPARE(host->RequestsFor(Mid(1)), 2);
+    }
+
+    void pausingByTheButtonStopsAndResumes()
+    {
+        MakeQueue();
+        QSignalSpy icon(queue.get(), &DownloadQueue::PauseIconChanged);
+        Add(Mid(1));
+        OpenWindow();
+        QTRY_COMPARE(host->RequestsFor(Mid(1)), 1);
+        queue->SetPaused(!queue->Paused());
+        QCOMPARE(icon.constLast().at(0).toString(), QStringLiteral(":/img/play_on.svg"));
+        QTRY_VERIFY(!queue->Worker().Busy());
+        QCOMPARE(host->RequestsFor(Mid(1)), 1);
+        queue->SetPaused(!queue->Paused());
+        QCOMPARE(icon.constLast().at(0).toString(), QStringLiteral(":/img/pause_on.svg"));
+        QTRY_COMPARE(host->RequestsFor(Mid(1)), 2);
+    }
+
+    void aCompleteFileRemovesItsRow()
+    {
+        WriteCompleteFile(Mid(1));
+        MakeQueue();
+        QSignalSpy removed(queue.get(), &DownloadQueue::Removed);
+        QSignalSpy empty(queue.get(), &DownloadQueue::EmptyChanged);
+        const qint64 id = Add(Mid(1));
+        OpenWindow();
+        QTRY_COMPARE(removed.size(), 1);
+        QCOMPARE(removed.at(0).at(0).toLongLong(), id);
+        QVERIFY(queue->Rows().isEmpty());
+        QCOMPARE(StoredRows(), 0);
+        QCOMPARE(empty.constLast().at(0).toBool(), true);
+        QCOMPARE(host->Requests().size(), 0);
+    }
+
+    void reportsShowProgressAndEndTransfers()
+    {
+        MakeQueue();
+        QSignalSpy progress(queue.get(), &DownloadQueue::Progressed);
+        QSignalSpy status(queue.get(), &DownloadQueue::StatusChanged);
+        QSignalSpy reset(queue.get(), &DownloadQueue::ResetErrorsChanged);
+        const qint64 id = Add(Mid(1));
+        queue->Report(id, 0.509, 0, 0);
+        QCOMPARE(progress.size(), 1);
+        QCOMPARE(progress.at(0).at(1).toInt(), 50);
+        QCOMPARE(status.size(), 0);
+        queue->Report(id, 0.75, 404, 0);
+        QCOMPARE(queue->Rows().constFirst().status, 404);
+        QCOMPARE(status.constLast().at(1).toInt(), 404);
+        QCOMPARE(reset.constLast().at(0).toBool(), true);
+        queue->Report(id, 1, -1, 0);
+        QVERIFY(queue->Rows().isEmpty());
+        QCOMPARE(StoredRows(), 0);
+    }
+
+    void aLateReportOfAnotherRowLeavesTheCurrentOneAlone()
+    {
+        MakeQueue();
+        const qint64 first = Add(Mid(1));
+        const qint64 second = Add(Mid(2));
+        queue->Remove(first);
+        queue->Report(first, 1, -1, 0);
+        QCOMPARE(queue->Rows().size(), 1);
+        QCOMPARE(queue->Rows().constFirst().id, second);
+        QCOMPARE(StoredRows(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDownloadQueue)
+#include "test_download_queue.moc"
