@@ -83,7 +83,7 @@ MediaItem Media(const ContentRow& row, const QJsonObject& item)
     media.title = row.title;
     media.image = JsonRead::String(Key(item, "img"));
     for (int file = 0; file < 2; ++file) {
-        media.size[file] = JsonRead::Int(sizes.at(file));
+        media.size[file] = JsonRead::Int64(sizes.at(file));
         media.cdn[file] = JsonRead::Int(hosts.at(file));
     }
     media.chapters = Chapters(JsonRead::Array(Key(item, "items")));

@@ -35,6 +35,16 @@ int JsonRead::Int(const QJsonValue& value)
     return inRange && std::trunc(number) == number ? static_cast<int>(number) : 0;
 }
 
+qint64 JsonRead::Int64(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return 0;
+    constexpr double exactLimit = 9007199254740992.0;  // 2^53
+    const double number = value.toDouble();
+    const bool inRange = number >= -exactLimit && number <= exactLimit;
+    return inRange && std::trunc(number) == number ? static_cast<qint64>(number) : 0;
+}
+
 QString JsonRead::String(const QJsonValue& value)
 {
     return value.toString();

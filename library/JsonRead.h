@@ -12,6 +12,9 @@ class JsonRead {
 public:
     // A number with an exact 32-bit integer value; anything else is 0.
     static int Int(const QJsonValue& value);
+    // A number with an exact integer value that a double holds without loss
+    // (up to 2^53); anything else is 0. Media sizes can pass 2 GiB.
+    static qint64 Int64(const QJsonValue& value);
     static QString String(const QJsonValue& value);
     static QJsonArray Array(const QJsonValue& value);
     static QJsonObject Object(const QJsonValue& value);

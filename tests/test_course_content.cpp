@@ -423,7 +423,10 @@ private slots:
         row("no low file", "{'size':[1000,0],'cdn':[1]}", 1000, 0, 1, 0);
         row("largest 32-bit size", "{'size':[2147483647,2147483647],'cdn':[1,1]}",
             Q_INT64_C(2147483647), Q_INT64_C(2147483647), 1, 1);
-        row("size beyond 32 bits", "{'size':[2147483648,4294967296],'cdn':[1,1]}", 0, 0, 1, 1);
+        row("sizes beyond 32 bits", "{'size':[2147483648,6442450944],'cdn':[1,1]}",
+            Q_INT64_C(2147483648), Q_INT64_C(6442450944), 1, 1);
+        row("size beyond exact doubles", "{'size':[18014398509481984,1],'cdn':[1,1]}", 0, 1, 1, 1);
+        row("host mask beyond 32 bits", "{'size':[1,1],'cdn':[4294967296,1]}", 1, 1, 0, 1);
         row("values that are no integers", "{'size':[1.5,'7'],'cdn':['1',2.5]}", 0, 0, 0, 0);
         row("size that is no array", "{'size':5,'cdn':[1]}", 0, 0, 1, 0);
         row("extra values ignored", "{'size':[1,2,3],'cdn':[4,5,6]}", 1, 2, 4, 5);
