@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds and runs the playback engine's benchmarks and prints their figures:
+#   - the engine's decode -> video graph -> frame queue pipeline on a 1080p
+#     H.264 file, as fast as it goes, against ffmpeg running the same scale and
+#     format graph into the null muxer (frames per second and their ratio);
+#   - the median time from Decoder::Play on a complete local file to the first
+#     Paint, and from a seek request to the first Paint after it.
+# Usage: bench/run.sh [build-dir]   (default: <repo>/build-bench)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-bench}
+work=$(mktemp -d /tmp/marendo-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target engine_bench -j"$(nproc)" >/dev/null
+bench="$build/bench/engine_bench"
+
+# 20 s of 1080p25 H.264 with a stereo tone, and the same wrapped as a media file.
+id=be0c00000000000000000001
+ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=20" \
+    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=20" \
+    -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 25 -c:a aac -ac 2 -b:a 96k \
+    -movflags +faststart "$work/hd.mp4"
+python3 "$root/tools/mkmave.py" --version 3 --id "$id" --in "$work/hd.mp4" --out "$work/hd.mave"
+
+# The engine's CPU graph for a 1280x720 surface at the default quality (bicubic).
+width=1280
+height=720
+graph="scale=w=$width:h=$height:force_original_aspect_ratio=decrease:flags=bicubic,format=rgb32"
+
+echo "== pipeline: 1080p H.264 -> scale $width x $height -> rgb32 -> queue"
+engine_fps=$("$bench" pipeline "$work/hd.mp4" "$width" "$height" | awk '$1 == "pipeline_fps" {print $2}')
+start=$(date +%s.%N)
+ffmpeg_frames=$(ffmpeg -nostdin -hide_banner -loglevel error -nostats -threads 4 -i "$work/hd.mp4" \
+    -an -filter_threads 4 -vf "$graph" -progress pipe:1 -f null - | awk -F= '$1 == "frame" {n = $2} END {print n}')
+end=$(date +%s.%N)
+ffmpeg_fps=$(awk -v n="$ffmpeg_frames" -v a="$start" -v b="$end" 'BEGIN {printf "%.2f", n / (b - a)}')
+echo "engine  $engine_fps fps"
+echo "ffmpeg  $ffmpeg_fps fps ($ffmpeg_frames frames)"
+awk -v e="$engine_fps" -v f="$ffmpeg_fps" 'BEGIN {printf "ratio   %.2f (engine / ffmpeg)\n", e / f}'
+
+echo "== latency: complete local file, median of 7 runs"
+if [ -z "${PULSE_SERVER:-}" ]; then
+    # shellcheck source=scripts/services.sh
+    source "$root/scripts/services.sh"
+    start_services
+fi
+"$bench" latency "$work/hd.mp4" "$work/hd.mave" "$id" 7

@@ -1,0 +1,46 @@
+#include "playback/CodecContext.h"
+
+#include "playback/AvCheck.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+CodecContext::~CodecContext()
+{
+    Free();
+}
+
+void CodecContext::Open(const AVStream* stream, int firstKind, int threads, int threadType)
+{
+    Free();
+    const AVCodec* codec = AvCheckNotNull(avcodec_find_decoder(stream->codecpar->codec_id), firstKind);
+    context = AvCheckNotNull(avcodec_alloc_context3(codec), firstKind + 1);
+    AvCheck(avcodec_parameters_to_context(context, stream->codecpar), firstKind + 2);
+    context->pkt_timebase = stream->time_base;
+    context->thread_count = threads;
+    context->thread_type = threadType;
+    AvCheck(avcodec_open2(context, codec, nullptr), firstKind + 3);
+}
+
+bool CodecContext::Send(const AVPacket* packet)
+{
+    return avcodec_send_packet(context, packet) >= 0;
+}
+
+bool CodecContext::Receive(AVFrame* frame)
+{
+    av_frame_unref(frame);
+    return avcodec_receive_frame(context, frame) >= 0;
+}
+
+void CodecContext::Flush()
+{
+    avcodec_flush_buffers(context);
+}
+
+void CodecContext::Free()
+{
+    avcodec_free_context(&context);
+}

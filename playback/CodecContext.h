@@ -1,0 +1,33 @@
+#pragma once
+
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+
+// A decoder for one stream of the open container.
+class CodecContext {
+public:
+    CodecContext() = default;
+    ~CodecContext();
+    CodecContext(const CodecContext&) = delete;
+    CodecContext& operator=(const CodecContext&) = delete;
+
+    // Opens a decoder for the stream. Kinds, counted from firstKind: no decoder
+    // for the codec (+0), no context (+1), parameters not copied (+2), not
+    // opened (+3). threadType is FF_THREAD_FRAME or 0.
+    void Open(const AVStream* stream, int firstKind, int threads, int threadType);
+    // Hands a packet over (null starts draining); false when the decoder refuses it.
+    bool Send(const AVPacket* packet);
+    // Replaces the content of frame with the next decoded frame; false when none is ready.
+    bool Receive(AVFrame* frame);
+    // Forgets buffered packets and frames (after a seek or a drain).
+    void Flush();
+    void Free();
+
+    bool IsOpen() const { return context != nullptr; }
+    const AVCodecContext* Get() const { return context; }
+
+private:
+    AVCodecContext* context = nullptr;
+};

@@ -1,0 +1,242 @@
+#include "playback/Downloader.h"
+
+#include "errors/EX.h"
+#include "net/BuildSettings.h"
+#include "playback/Decoder.h"
+#include "playback/MediaFile.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QUrl>
+
+namespace {
+constexpr int HostBits = 10;
+constexpr int PollMs = 50;
+constexpr int FormatRevision = 32;  // the "v" of a request
+}  // namespace
+
+Downloader::Downloader(Decoder* decoder, MediaFile* file) : decoder(decoder), file(file)
+{
+    moveToThread(this);
+    start();
+}
+
+Downloader::~Downloader()
+{
+    quit();
+    wait();
+}
+
+void Downloader::run()
+{
+    manager = new QNetworkAccessManager;
+    manager->setAutoDeleteReplies(true);
+    exec();
+    delete manager;
+    manager = nullptr;
+}
+
+// ---------------------------------------------------------------- decoder thread
+
+bool Downloader::Prepare(const QString& stem, qint64 mediaSize, int hostMask, const QString& remoteBase)
+{
+    {
+        std::lock_guard<std::mutex> locker(requestLock);
+        ++generation;
+        attempt = 0;
+        abort = false;
+    }
+    error = 0;
+    dataPresent = false;
+    SetStatusText(QString());
+    file->Inspect();
+    itemMediaSize = mediaSize;
+    if (file->Complete(mediaSize)) {
+        dataPresent = true;
+        return true;
+    }
+    file->CheckSpace(mediaSize);
+    quint64 current;
+    {
+        std::lock_guard<std::mutex> locker(requestLock);
+        hosts = ShuffledHosts(hostMask);
+        path = remoteBase + stem + QStringLiteral(".mave");
+        current = generation;
+    }
+    QMetaObject::invokeMethod(this, [this, current] { Request(current); }, Qt::QueuedConnection);
+    if (!file->HeaderReady(mediaSize))
+        return false;
+    dataPresent = true;
+    return true;
+}
+
+void Downloader::Halt()
+{
+    std::lock_guard<std::mutex> locker(requestLock);
+    abort = true;
+    QMetaObject::invokeMethod(this, [this] { Abort(); }, Qt::QueuedConnection);
+    while (busy)
+        QThread::msleep(PollMs);
+}
+
+QVector<int> Downloader::ShuffledHosts(int mask)
+{
+    if (mask < 1)
+        mask = 1;
+    QVector<int> list;
+    for (int bit = 0; bit < HostBits; ++bit) {
+        if (mask & (1 << bit))
+            list.append(bit);
+    }
+    for (int n = list.size() - 1; n >= 1; --n)
+        std::swap(list[n], list[QRandomGenerator::global()->bounded(n + 1)]);
+    return list;
+}
+
+QString Downloader::StatusText() const
+{
+    std::lock_guard<std::mutex> locker(statusLock);
+    return statusText;
+}
+
+void Downloader::SetStatusText(const QString& text)
+{
+    std::lock_guard<std::mutex> locker(statusLock);
+    statusText = text;
+}
+
+// ---------------------------------------------------------------- fetcher thread
+
+void Downloader::Request(quint64 item)
+{
+    if (abort)
+        return;
+    std::lock_guard<std::mutex> locker(requestLock);
+    if (abort || item != generation)
+        return;
+    if (hosts.isEmpty()) {
+        error = 580;
+        return;
+    }
+    busy = true;
+    const int count = hosts.size();
+    const int index = attempt % count;
+    const int hostNumber = 2 * hosts[index] + (attempt / count) % 2;
+    const QString prefix = BuildSettings::CdnHostPattern().arg(hostNumber);
+    const QString query = QStringLiteral("?bytes=%1&r=%2&f=%3&v=%4")
+                              .arg(file->PresentSize())
+                              .arg(attempt)
+                              .arg(file->Version())
+                              .arg(FormatRevision);
+    QNetworkRequest request(QUrl(prefix + path + query));
+    request.setTransferTimeout(qMin(1000 * (attempt / (2 * count)) + 1000, 20000));
+    ++attempt;
+    reply = manager->get(request);
+    QNetworkReply* sent = reply;
+    connect(sent, &QNetworkReply::readyRead, this, [this, sent] { Received(sent); });
+    connect(sent, &QNetworkReply::finished, this,
+            [this, sent, prefix, index, count, item] { Finished(sent, prefix, index, count, item); });
+}
+
+void Downloader::Received(QNetworkReply* answer)
+{
+    if (abort) {
+        answer->abort();
+        return;
+    }
+    const int status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (answer->error() != QNetworkReply::NoError || status > 299)
+        return;  // Finished decides
+    SetStatusText(QString());
+    const QByteArray block = answer->readAll();
+    if (!file->Append(block)) {
+        abort = true;
+        error = 13;
+        answer->abort();
+        return;
+    }
+    dataPresent = true;
+    decoder->Progress();
+}
+
+void Downloader::Finished(QNetworkReply* answer, const QString& prefix, int index, int hostCount,
+                          quint64 item)
+{
+    const QNetworkReply::NetworkError networkError = answer->error();
+    const int status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply == answer)
+        reply = nullptr;
+    // busy stays set while this item's file changes, so that the decoder's
+    // clean-up (and the next item's preparation) waits for it.
+    const auto done = [this] { busy = false; };
+    if (abort) {
+        done();
+        return;
+    }
+    if (networkError == QNetworkReply::NoError && status < 300) {
+        done();
+        // Delivered to its end. An answer that stopped short of the item's
+        // size (a connection closed early without an error) is asked again,
+        // rather than leaving the decoder waiting for bytes that never come.
+        if (!file->Complete(itemMediaSize))
+            BackOff(networkError, prefix, hostCount, item);
+        return;
+    }
+    if (status >= 300 && status <= 399) {
+        // The host list is the item's request state: changed under the request
+        // lock, which the clean-up holds while it waits for busy to clear.
+        done();
+        std::unique_lock<std::mutex> locker(requestLock);
+        if (item == generation && index < hosts.size())
+            hosts.removeAt(index);
+        locker.unlock();
+        Request(item);
+        return;
+    }
+    if (status == 500) {
+        // The host asks for a fresh copy in the current format.
+        try {
+            file->Restart();
+        } catch (const EX&) {
+            error = 13;
+            done();
+            return;
+        }
+        done();
+        Request(item);
+        return;
+    }
+    if (status > 500) {
+        error = status;
+        done();
+        return;
+    }
+    done();
+    BackOff(networkError, prefix, hostCount, item);
+}
+
+void Downloader::BackOff(int networkError, const QString& prefix, int hostCount, quint64 item)
+{
+    int passes;
+    {
+        std::lock_guard<std::mutex> locker(requestLock);
+        passes = attempt / (2 * hostCount);
+    }
+    const int waits = qMin(passes, 9) * 2 + 2;
+    if (waits > 10) {
+        SetStatusText(QCoreApplication::translate("Downloader", "Error %1 while downloading from %2")
+                          .arg(networkError)
+                          .arg(prefix));
+    }
+    for (int i = 0; i < waits && !abort; ++i)
+        QThread::msleep(PollMs);
+    Request(item);
+}
+
+void Downloader::Abort()
+{
+    if (reply)
+        reply->abort();
+}

@@ -1,0 +1,93 @@
+#include "playback/VideoGraph.h"
+
+#include "playback/AvCheck.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavfilter/buffersink.h>
+}
+
+const char* VideoGraph::ScalingAlgorithm(int quality)
+{
+    switch (quality) {
+    case 3:
+        return "neighbor";
+    case 2:
+        return "bilinear";
+    default:
+        return "bicubic";
+    }
+}
+
+void VideoGraph::Build(const AVCodecContext* codec, AVRational timeBase, bool gpu, int quality,
+                       int width, int height)
+{
+    graph.Allocate(gpu ? 1 : 4, 614);
+    const QString sourceArguments = QStringLiteral("width=%1:height=%2:pix_fmt=%3:sar=%4/%5:time_base=%6/%7")
+                                        .arg(codec->width)
+                                        .arg(codec->height)
+                                        .arg(int(codec->pix_fmt))
+                                        .arg(codec->sample_aspect_ratio.num)
+                                        .arg(codec->sample_aspect_ratio.den)
+                                        .arg(timeBase.num)
+                                        .arg(timeBase.den);
+    source = graph.Add("buffer", "vin", sourceArguments, 615, 616);
+    sink = graph.Add("buffersink", "vout", QString(), 623, 624);
+    if (gpu)
+        BuildForGpu(codec->pix_fmt);
+    else
+        BuildForCpu(quality, width, height);
+    graph.Configure(632);
+}
+
+void VideoGraph::BuildForCpu(int quality, int width, int height)
+{
+    const QString scaleArguments = QStringLiteral("w=%1:h=%2:force_original_aspect_ratio=decrease:flags=%3")
+                                       .arg(width)
+                                       .arg(height)
+                                       .arg(QString::fromLatin1(ScalingAlgorithm(quality)));
+    AVFilterContext* scale = graph.Add("scale", "vscale", scaleArguments, 625, 626, true);
+    AVFilterContext* format = graph.Add("format", "vformat", QStringLiteral("pix_fmts=rgb32"), 716, 627);
+    FilterGraph::Link(source, scale, 628);
+    FilterGraph::Link(scale, format, 629);
+    FilterGraph::Link(format, sink, 630);
+}
+
+void VideoGraph::BuildForGpu(int pixelFormat)
+{
+    if (pixelFormat == AV_PIX_FMT_YUV420P || pixelFormat == AV_PIX_FMT_YUVJ420P) {
+        FilterGraph::Link(source, sink, 631);
+        return;
+    }
+    AVFilterContext* format = graph.Add("format", "vformat", QStringLiteral("pix_fmts=yuv420p"), 716, 627);
+    FilterGraph::Link(source, format, 631);
+    FilterGraph::Link(format, sink, 630);
+}
+
+void VideoGraph::Resize(int width, int height)
+{
+    graph.Command("vscale", "w", QString::number(width), 702);
+    graph.Command("vscale", "h", QString::number(height), 703);
+}
+
+void VideoGraph::Push(AVFrame* frame)
+{
+    AvCheck(FilterGraph::Feed(source, frame), 713);
+}
+
+AVFrame* VideoGraph::Pull()
+{
+    return FilterGraph::Take(sink);
+}
+
+AVRational VideoGraph::TimeBase() const
+{
+    return av_buffersink_get_time_base(sink);
+}
+
+void VideoGraph::Free()
+{
+    graph.Free();
+    source = nullptr;
+    sink = nullptr;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "playback/FilterGraph.h"
+
+extern "C" {
+#include <libavutil/rational.h>
+}
+
+struct AVCodecContext;
+struct AVFilterContext;
+struct AVFrame;
+
+// Turns decoded pictures into frames for the video surface. CPU drawing:
+// "vin" → "vscale" → "vformat" (rgb32) → "vout", scaled to the output size
+// with the aspect ratio kept. GPU drawing: "vin" → "vout", frames unchanged
+// (planar YUV 4:2:0; other pixel formats are converted to it, since that is
+// all the GPU surface draws).
+class VideoGraph {
+public:
+    // Kinds 614 to 632 and 716 (see the error kinds of the video set-up).
+    // A width or height of 0 keeps the picture's own.
+    void Build(const AVCodecContext* codec, AVRational timeBase, bool gpu, int quality, int width,
+               int height);
+    // Re-targets the scaler to a new output size: kinds 702, 703. CPU drawing only.
+    void Resize(int width, int height);
+    // Feeds a decoded frame (the graph keeps its own reference): kind 713.
+    void Push(AVFrame* frame);
+    // The next filtered frame, owned by the caller; null when none is ready.
+    AVFrame* Pull();
+    // Time base of the frames that Pull gives.
+    AVRational TimeBase() const;
+    void Free();
+
+    // "neighbor" (3), "bilinear" (2) or "bicubic" (anything else).
+    static const char* ScalingAlgorithm(int quality);
+
+private:
+    void BuildForCpu(int quality, int width, int height);
+    void BuildForGpu(int pixelFormat);
+
+    FilterGraph graph;
+    AVFilterContext* source = nullptr;
+    AVFilterContext* sink = nullptr;
+};

@@ -1,0 +1,184 @@
+#include "test_engine_harness.h"
+
+// Steering a playing item: pause and seek, the saved position, and stops at
+// every stage of a play.
+class TestEngineControl : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Requests of partly present files go to a closed local port.
+        qputenv("MARENDO_CDN_PATTERN", "http://127.0.0.1:9/dl%1");
+    }
+
+    void pausedSeekShowsExactlyOnePicture()
+    {
+        EngineHarness engine;
+        engine.Play(engine.Install(QStringLiteral("long.mave")), 640);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 2, Patience(20000));
+        QVERIFY(!engine.decoder->Toggle(0));
+        QTest::qWait(1500);  // the queue fills up and the pictures stop
+        const int before = engine.codes.size();
+        QTest::qWait(500);
+        QCOMPARE(engine.codes.size(), before);
+
+        engine.decoder->Seek(30, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.codes.size(), before + 1, Patience(10000));
+        QCOMPARE(engine.LastCode(), 30 * 25);  // the key frame at 30 s
+        QTest::qWait(1500);
+        QCOMPARE(engine.codes.size(), before + 1);
+        // The first sound after the seek starts with the audio frame that
+        // covers 30 s, which may begin a little before it.
+        const int first = engine.afterSeek.indexOf(true);
+        QVERIFY(first >= 0);
+        QVERIFY(qAbs(engine.seconds[first] - 30) <= 1);
+
+        // Playing on continues from there.
+        QVERIFY(engine.decoder->Toggle(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.size() > before + 20, Patience(10000));
+        QVERIFY(engine.LastCode() > 30 * 25);
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void seekWhilePlayingMovesThePosition()
+    {
+        EngineHarness engine;
+        engine.Play(engine.Install(QStringLiteral("long.mave")), 640);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
+        engine.decoder->Seek(50, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.afterSeek.contains(true), Patience(10000));
+        QVERIFY(qAbs(engine.seconds[engine.afterSeek.indexOf(true)] - 50) <= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.LastCode() >= (50 * 25) % 1024, Patience(10000));
+        // Beyond the end of the downloaded part (here the media's end) a seek is ignored.
+        engine.afterSeek.clear();
+        engine.seconds.clear();
+        engine.decoder->Seek(61, 0);
+        QTest::qWait(1000);
+        QVERIFY(!engine.afterSeek.contains(true));
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void audioOnlySeekMovesThePosition()
+    {
+        EngineHarness engine;
+        engine.Play(engine.Install(QStringLiteral("audio.mave")));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
+        engine.decoder->Seek(7, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.afterSeek.contains(true), Patience(10000));
+        QVERIFY(qAbs(engine.seconds[engine.afterSeek.indexOf(true)] - 7) <= 1);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(20000));
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void resumesAtTheSavedPosition()
+    {
+        EngineHarness engine;
+        engine.config->continuePlayback = true;
+        const MediaItem item = engine.Install(QStringLiteral("long.mave"));
+        engine.SavePosition(item.id, 20);
+        engine.Play(item, 640);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.codes.isEmpty(), Patience(20000));
+        QCOMPARE(engine.codes.first(), 20 * 25);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 0, Patience(10000));
+        QCOMPARE(engine.seconds.first(), -1);
+        QVERIFY2(qAbs(engine.seconds[1] - 20) <= 1, qPrintable(QString::number(engine.seconds[1])));
+        QVERIFY(engine.afterSeek[1]);
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void savedPositionNearTheEndStartsAtZero()
+    {
+        EngineHarness engine;
+        engine.config->continuePlayback = true;
+        const MediaItem item = engine.Install(QStringLiteral("long.mave"));
+        engine.SavePosition(item.id, 30);  // exactly 30 s before the end
+        engine.Play(item, 640);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.codes.isEmpty(), Patience(20000));
+        QCOMPARE(engine.codes.first(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 0, Patience(10000));
+        QCOMPARE(engine.seconds.mid(0, 2), (QVector<int>{-1, 0}));
+    }
+
+    void savedPositionIsIgnoredWhenContinuingIsOff()
+    {
+        EngineHarness engine;
+        engine.config->continuePlayback = false;
+        const MediaItem item = engine.Install(QStringLiteral("long.mave"));
+        engine.SavePosition(item.id, 20);
+        engine.Play(item, 640);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.codes.isEmpty(), Patience(20000));
+        QCOMPARE(engine.codes.first(), 0);
+    }
+
+    void stopWhileWaitingForTheHeaderIsQuiet()
+    {
+        EngineHarness engine;
+        // 100 bytes: not even a header, so the play waits for the fetcher.
+        engine.Play(engine.Install(QStringLiteral("av.mave"), 100));
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.loadings.isEmpty(), Patience(20000));
+        QVERIFY(engine.started.isEmpty());
+        engine.decoder->Stop(false);
+        engine.Play(engine.Install(QStringLiteral("stereo48.mave")), 640);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
+        QCOMPARE(engine.started.size(), 1);
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void stopWhileBufferingIsQuiet()
+    {
+        EngineHarness engine;
+        // 40 % of the file: the reads wait for the missing bytes.
+        const qint64 part = QFileInfo(TestMedia::Path(QStringLiteral("av.mave"))).size() * 4 / 10;
+        engine.Play(engine.Install(QStringLiteral("av.mave"), part));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.loadings.size() > 3, Patience(20000));
+        QVERIFY(!engine.loadings.contains(1.0));
+        engine.decoder->Stop(false);
+        engine.Play(engine.Install(QStringLiteral("stereo48.mave")), 640);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
+        QCOMPARE(engine.started.size(), 1);
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void stopWhilePausedWithAFullQueueIsQuiet()
+    {
+        EngineHarness engine;
+        engine.Play(engine.Install(QStringLiteral("av.mave")));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
+        QVERIFY(!engine.decoder->Toggle(0));
+        QTest::qWait(1000);
+        engine.decoder->Stop(false);
+        QVERIFY(!engine.decoder->Toggle(1));  // nothing plays after a stop
+        engine.Play(engine.Install(QStringLiteral("stereo48.mave")), 640);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.started.size(), 2, Patience(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Count(-2) == 1, Patience(20000));
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void stopCancelsAPlayQueuedBeforeIt()
+    {
+        EngineHarness engine;
+        const MediaItem first = engine.Install(QStringLiteral("av.mave"));
+        const MediaItem second = engine.Install(QStringLiteral("stereo48.mave"));
+        engine.Play(first);
+        engine.Play(second, 640);
+        engine.decoder->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.decoder->PendingPlays(), 0, Patience(20000));
+        QTest::qWait(500);
+        QVERIFY(engine.codes.isEmpty());
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void endingTheThreadWhilePlayingReturns()
+    {
+        EngineHarness engine;
+        engine.Play(engine.Install(QStringLiteral("av.mave")));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
+        engine.decoder->Stop(true);
+        QVERIFY(engine.decoder->isFinished());
+        QVERIFY(engine.errors.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineControl)
+#include "test_engine_control.moc"

@@ -1,0 +1,137 @@
+#include "playback/VideoGraph.h"
+#include "test_engine_harness.h"
+
+// Whole items played from complete local files: pictures, sound, positions
+// and the end of the media.
+class TestEnginePlay : public QObject {
+    Q_OBJECT
+
+private slots:
+    void avItemPaintsAdvancingFramesAndSoundsItsTone()
+    {
+        EngineHarness engine;
+        SinkRecorder recorder;
+        recorder.Start();
+        engine.Play(engine.Install(QStringLiteral("av.mave")));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.started.size(), 1, Patience(20000));
+        QCOMPARE(engine.started[0], QSize(1280, 720));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 3, Patience(20000));
+        const QVector<double> sound = recorder.Stop();
+        QVERIFY(engine.errors.isEmpty());
+
+        QCOMPARE(engine.seconds.first(), -1);
+        QCOMPARE(engine.downloaded, QVector<int>{10});
+        QCOMPARE(engine.frameSize, QSize(1280, 720));
+        QVERIFY2(engine.codes.size() >= 20, qPrintable(QString::number(engine.codes.size())));
+        for (int i = 1; i < engine.codes.size(); ++i)
+            QVERIFY2(engine.codes[i] > engine.codes[i - 1], "coded frame numbers must advance");
+
+        QVERIFY2(SoundMeasure::AudibleSeconds(sound) > 1.5, "the tone must reach the sound server");
+        QVERIFY(qAbs(SoundMeasure::Frequency(sound) - 440) < 15);
+        QVERIFY(SoundMeasure::ToneShare(sound, 440) > 0.5);
+    }
+
+    void resizeScalesPicturesWithTheAspectKept()
+    {
+        EngineHarness engine;
+        engine.decoder->Resize(640, 640);
+        engine.Play(engine.Install(QStringLiteral("av.mave")));
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.codes.isEmpty(), Patience(20000));
+        QCOMPARE(engine.frameSize, QSize(640, 360));
+        engine.decoder->Resize(320, 320);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.frameSize, QSize(320, 180), Patience(20000));
+        QVERIFY(engine.codes.last() > 0);
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void gpuDrawingGetsPlanarFramesAtTheirOwnSize()
+    {
+        EngineHarness engine;
+        engine.config->gpu = true;
+        engine.decoder->Resize(320, 320);
+        engine.Play(engine.Install(QStringLiteral("av.mave")));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.size() >= 10, Patience(20000));
+        engine.decoder->Resize(640, 640);
+        QTest::qWait(500);
+        QCOMPARE(engine.frameSize, QSize(1280, 720));
+        QCOMPARE(engine.frameFormat, int(AV_PIX_FMT_YUV420P));
+        for (int i = 1; i < engine.codes.size(); ++i)
+            QVERIFY(engine.codes[i] > engine.codes[i - 1]);
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void scalingAlgorithmFollowsTheQuality()
+    {
+        QCOMPARE(VideoGraph::ScalingAlgorithm(3), "neighbor");
+        QCOMPARE(VideoGraph::ScalingAlgorithm(2), "bilinear");
+        QCOMPARE(VideoGraph::ScalingAlgorithm(1), "bicubic");
+        QCOMPARE(VideoGraph::ScalingAlgorithm(7), "bicubic");
+    }
+
+    void endOfMediaReportsOnceAndRestsPausedAtTheStart()
+    {
+        EngineHarness engine;
+        engine.Play(engine.Install(QStringLiteral("stereo48.mave")), 640);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(30000));
+        QVERIFY(engine.seconds.contains(3));  // the sound played to its last second
+        // The first picture is shown again, and the item stays paused there.
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.size() > engine.codesAtEnd && engine.LastCode() == 0, Patience(10000));
+        const int shown = engine.codes.size();
+        QTest::qWait(1500);
+        QCOMPARE(engine.codes.size(), shown);
+        QCOMPARE(engine.Count(-2), 1);
+        QVERIFY(engine.errors.isEmpty());
+        QVERIFY(!engine.decoder->Toggle(0));
+
+        // Playing again starts from the beginning and ends once more.
+        QVERIFY(engine.decoder->Toggle(1));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 2, Patience(30000));
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void videoOnlyItemPlaysAtItsOwnPace()
+    {
+        EngineHarness engine;
+        engine.Play(engine.Install(QStringLiteral("video.mave")));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.started.size(), 1, Patience(20000));
+        QCOMPARE(engine.started[0], QSize(1280, 720));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.size() >= 25, Patience(20000));
+        // Paced by the clock rather than shown as fast as they decode: when
+        // the 25th picture arrives the others are not far behind it.
+        QVERIFY2(engine.LastCode() < 100, qPrintable(QString::number(engine.LastCode())));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 2, Patience(20000));
+        for (int i = 1; i < engine.codes.size(); ++i)
+            QVERIFY(engine.codes[i] > engine.codes[i - 1]);
+        QVERIFY(engine.errors.isEmpty());
+
+        // Pausing holds the pictures; playing on resumes them.
+        QVERIFY(!engine.decoder->Toggle(0));
+        QTest::qWait(300);
+        const int paused = engine.codes.size();
+        QTest::qWait(1000);
+        QCOMPARE(engine.codes.size(), paused);
+        QVERIFY(engine.decoder->Toggle(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.size() > paused + 10, Patience(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(30000));
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void audioOnlyItemStartsWithoutPictureAndSounds()
+    {
+        EngineHarness engine;
+        SinkRecorder recorder;
+        recorder.Start();
+        engine.Play(engine.Install(QStringLiteral("audio.mave")));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.started.size(), 1, Patience(20000));
+        QCOMPARE(engine.started[0], QSize(0, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 3, Patience(20000));
+        const QVector<double> sound = recorder.Stop();
+        QVERIFY(engine.codes.isEmpty());
+        QVERIFY(SoundMeasure::AudibleSeconds(sound) > 1.5);
+        QVERIFY(qAbs(SoundMeasure::Frequency(sound) - 440) < 15);
+        QVERIFY(engine.errors.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEnginePlay)
+#include "test_engine_play.moc"
