@@ -1,7 +1,7 @@
 // Fetch throughput of the on-demand fetcher (inside a play) and of the
 // scheduled download worker from the course server on loopback, against curl
 // fetching the same file through the same server in the same run.
-// Usage: fetch_bench <media file (.mave)> <runs>
+// Usage: fetch_bench <the test kit's big.mave> <runs>
 #include "app/Config.h"
 #include "downloads/SDownloader.h"
 #include "library/JsonRead.h"
@@ -24,7 +24,8 @@
 namespace {
 const QByteArray lid = QByteArray::fromHex("0102030405060708090a0b0c");
 const QByteArray cid = QByteArray::fromHex("a1a2a3a4a5a6a7a8a9aaabac");
-const QByteArray mid = QByteArray::fromHex("be0c00000000000000000099");
+// The identifier the media file's header names (the test kit's big.mave).
+const QByteArray mid = QByteArray::fromHex("7e5700000000000000000007");
 
 double Median(QVector<double> values)
 {
@@ -51,14 +52,20 @@ double WorkerRun(const QString& path, qint64 mediaSize)
     QFile::remove(path);
     SDownloader worker;
     bool complete = false;
-    QObject::connect(&worker, &SDownloader::Reported, [&](qint64, double fraction, int, int) {
+    bool ended = false;
+    int lastStatus = 0;
+    // Reports still queued when this run ends die with their receiver.
+    QObject receiver;
+    QObject::connect(&worker, &SDownloader::Reported, &receiver, [&](qint64, double fraction, int status, int) {
         complete = fraction >= 1;
+        ended = complete || status != 0;
+        lastStatus = status;
     });
     QElapsedTimer clock;
     clock.start();
     worker.Start(1, SDownloader::Address(lid, cid, mid, false), path, mediaSize);
-    if (!WaitUntil([&] { return complete || !worker.Busy(); }) || !complete)
-        qFatal("the worker did not complete the file");
+    if (!WaitUntil([&] { return ended; }) || !complete)
+        qFatal("the worker did not complete the file (%d)", lastStatus);
     return clock.nsecsElapsed() / 1e9;
 }
 
@@ -71,7 +78,7 @@ double FetcherRun(Decoder& decoder, const QDir& folder, const MediaItem& item, q
     clock.start();
     decoder.Play(item, nullptr);
     if (!WaitUntil([&] { return QFileInfo(path).size() >= fullSize; }))
-        qFatal("the fetcher did not complete the file");
+        qFatal("the fetcher did not complete the file (%lld of %lld bytes)", QFileInfo(path).size(), fullSize);
     const double seconds = clock.nsecsElapsed() / 1e9;
     decoder.Stop(false);
     WaitUntil([&] { return decoder.PendingPlays() == 0; });
@@ -125,6 +132,9 @@ int main(int argc, char** argv)
     item.size[0] = mediaSize;
     item.cdn[0] = 1;
     Decoder decoder;
+    QObject::connect(&decoder, &Decoder::Error, &app, [](int kind, int code, const QString& text) {
+        std::fprintf(stderr, "play failed: kind %d code %d %s\n", kind, code, qPrintable(text));
+    });
     decoder.Course(QDir(folder.path()), QStringLiteral(".") + BuildSettings::CdnDomain() + QLatin1Char('/')
                                             + JsonRead::IdHex(lid) + QLatin1Char('/') + JsonRead::IdHex(cid)
                                             + QLatin1Char('/'));

@@ -172,12 +172,26 @@ void SDownloader::Received(QNetworkReply* answer)
     const int code = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!running || answer->error() != QNetworkReply::NoError || code >= 300)
         return;
-    if (WriteWhole(answer->readAll())) {
+    const QByteArray block = answer->readAll();
+    const bool startsFile = file->pos() == 0 && !block.isEmpty();
+    if (WriteWhole(block)) {
+        if (startsFile)
+            TakeVersion(static_cast<unsigned char>(block.at(0)));
         emit Reported(transfer, Fraction(), 0, 0);
         return;
     }
     status = CannotWrite;
     answer->abort();
+}
+
+// An empty file was counted as version 0, but the host sends the version it
+// has: the first byte fixes the header length, so that a finished transfer
+// reports the file complete instead of a few bytes short.
+void SDownloader::TakeVersion(int version)
+{
+    const int header = MediaFile::HeaderLength(version);
+    if (header >= 0)
+        total = header + mediaBytes;
 }
 
 // A write that stops short (a full volume) is tried again for the rest, so

@@ -59,6 +59,7 @@ private:
     void Request(int format, int host, int retry);
     void Received(QNetworkReply* answer);
     bool WriteWhole(const QByteArray& block);
+    void TakeVersion(int version);
     void Finished(QNetworkReply* answer, int format, int host, int retry);
     bool Restart();
     void BackOff();
