@@ -16,15 +16,15 @@ class TestEngineAudio : public QObject {
         return recorder.Stop();
     }
 
-    // The sample specification of the first stream playing on the server,
+    // The sample format of the first stream playing on the server,
     // such as "s16le 1ch 48000Hz".
-    static QString SinkInputSpecification()
+    static QString SinkInputFormat()
     {
         QProcess pactl;
         pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
         pactl.waitForFinished(5000);
         const QString text = QString::fromUtf8(pactl.readAllStandardOutput());
-        const QRegularExpression line(QStringLiteral("Sample Specification: (.*)"));
+        const QRegularExpression line(QStringLiteral("Sample Spec\\w*: (.*)"));
         const QRegularExpressionMatch match = line.match(text);
         return match.hasMatch() ? match.captured(1).trimmed() : QString();
     }
@@ -106,7 +106,7 @@ private slots:
         engine.Play(engine.Install(QStringLiteral("stereo48.mave")), 640);
         QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
         QCOMPARE(engine.decoder->OutputFormat().channelCount(), 1);
-        QVERIFY2(SinkInputSpecification().contains(QLatin1String(" 1ch ")), qPrintable(SinkInputSpecification()));
+        QVERIFY2(SinkInputFormat().contains(QLatin1String(" 1ch ")), qPrintable(SinkInputFormat()));
         QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(20000));
         const QVector<double> sound = recorder.Stop();
         QVERIFY(qAbs(SoundMeasure::Frequency(sound) - 440) < 15);
@@ -123,7 +123,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
         QCOMPARE(engine.decoder->OutputFormat().sampleRate(), 48000);
         QCOMPARE(engine.decoder->OutputFormat().channelCount(), 1);  // the stream's own count
-        QVERIFY2(SinkInputSpecification().contains(QLatin1String("48000Hz")), qPrintable(SinkInputSpecification()));
+        QVERIFY2(SinkInputFormat().contains(QLatin1String("48000Hz")), qPrintable(SinkInputFormat()));
         QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(20000));
         const QVector<double> sound = recorder.Stop();
         QVERIFY(qAbs(SoundMeasure::Frequency(sound) - 440) < 15);
@@ -139,7 +139,7 @@ private slots:
         const QAudioFormat format = engine.decoder->OutputFormat();
         QCOMPARE(format.sampleType(), QAudioFormat::Float);
         QCOMPARE(format.sampleSize(), 32);
-        QVERIFY2(SinkInputSpecification().startsWith(QLatin1String("float32")), qPrintable(SinkInputSpecification()));
+        QVERIFY2(SinkInputFormat().startsWith(QLatin1String("float32")), qPrintable(SinkInputFormat()));
         QVERIFY(engine.errors.isEmpty());
     }
 
