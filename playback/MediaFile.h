@@ -11,7 +11,7 @@ struct MediaItem;
 
 // One media file of a course: a header followed by a growing prefix of the
 // remote media data. The decoder reads it while a fetcher appends to it; every
-// positioned access happens under Lock(). Errors are thrown as EX.
+// positioned access takes the file's own lock. Errors are thrown as EX.
 class MediaFile {
 public:
     static constexpr int CurrentVersion = 3;
@@ -58,7 +58,6 @@ public:
     // Starts over at the current version: truncates to 0 bytes. Kind 13 on failure.
     void Restart();
 
-    QMutex& Lock() { return lock; }
     int FileError() const;
 
 private:
