@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// The texts that course views put on their rows.
+class RowText {
+public:
+    // Left-to-right mark U+200E, or right-to-left mark U+200F: the first
+    // character of every label of the course views, so that a title written
+    // in the other direction still starts on the interface's side.
+    static QChar Mark(bool leftToRight);
+    // The mark for the interface's direction (the configuration's flag).
+    static QChar Mark();
+    // A length as "h:mm:ss" without its leading "0:" or "0:0": 59 -> "0:59",
+    // 330 -> "5:30", 2700 -> "45:00", 3930 -> "1:05:30". Empty for 0 or less.
+    static QString Duration(qint64 seconds);
+    // Whether HTML has any character left once turned into plain text and
+    // stripped of all white space.
+    static bool HasText(const QString& html);
+    // A description label's rich text: links in the link colour, the
+    // direction mark before the HTML.
+    static QString Description(const QString& html, QChar mark);
+    // "<number>. <name>", elided, after the direction mark.
+    static QString Title(int number, const QString& name);
+};
