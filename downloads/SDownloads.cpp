@@ -28,6 +28,8 @@ SDownloads::SDownloads(QWidget* parent, DownloadQueue::Clock now) : WPane(parent
     for (BButton* button : {reset, pause, help})
         AddToTitleRow(button);
     reset->hide();
+    // Scheduled downloading is off until the settings hand over the window.
+    pause->hide();
     pause->setIcon(QIcon(queue.PauseIcon()));
 
     off = Notice(tr("Downloads Off."));

@@ -31,8 +31,6 @@
 #include <QtTest>
 #include <memory>
 
-Q_DECLARE_METATYPE(QSqlError)
-
 namespace {
 const QByteArray Lid = QByteArray::fromHex("aaaaaaaaaaaaaaaaaaaaaaaa");
 

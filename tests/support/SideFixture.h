@@ -7,9 +7,13 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSqlError>
 #include <QString>
 #include <QUrl>
 #include <memory>
+
+// Signal spies on the side area's database failures.
+Q_DECLARE_METATYPE(QSqlError)
 
 class Config;
 class QTranslator;
