@@ -53,10 +53,16 @@ bool RowText::HasText(const QString& html)
     return !IsBlank(QTextDocumentFragment::fromHtml(html).toPlainText());
 }
 
-QString RowText::Description(const QString& html, QChar mark)
+QString RowText::Block(const QString& html, bool leftToRight)
 {
-    return QStringLiteral("<style>a {color: ") + QLatin1String(Theme::ColorLink)
-         + QStringLiteral("}</style><div style='line-height: 1.1;'>") + mark + html + QStringLiteral("</div>");
+    return QStringLiteral("<div dir='%1' style='line-height: 1.1;'>").arg(leftToRight ? "ltr" : "rtl") + html
+         + QStringLiteral("</div>");
+}
+
+QString RowText::Description(const QString& html, bool leftToRight)
+{
+    return QStringLiteral("<style>a {color: ") + QLatin1String(Theme::ColorLink) + QStringLiteral("}</style>")
+         + Block(html, leftToRight);
 }
 
 QString RowText::Title(int number, const QString& name)

@@ -18,9 +18,14 @@ public:
     // Whether HTML has any character left once turned into plain text and
     // stripped of all white space.
     static bool HasText(const QString& html);
-    // A description label's rich text: links in the link colour, the
-    // direction mark before the HTML.
-    static QString Description(const QString& html, QChar mark);
+    // Description HTML in a block of the interface's direction. The block
+    // carries the direction rather than a mark before the HTML: before a
+    // block element such as <p> a mark would stand on an empty line of its
+    // own and leave the text's direction to its first letter.
+    static QString Block(const QString& html, bool leftToRight);
+    // A description label's rich text: links in the link colour, the HTML
+    // in a block of the interface's direction.
+    static QString Description(const QString& html, bool leftToRight);
     // "<number>. <name>", elided, after the direction mark.
     static QString Title(int number, const QString& name);
 };

@@ -14,8 +14,9 @@ SCourse::SCourse(QWidget* parent) : WSPane(parent)
 {
 }
 
-WContent* SCourse::MakeRow(const ContentRow& row, const QDir& folder, QWidget* parent)
+WContent* SCourse::MakeRow(int index, QWidget* parent, WSegment* holder)
 {
+    const ContentRow& row = content->rows.at(index);
     WContent* widget = nullptr;
     if (row.kind == ContentRow::MediaKind) {
         auto* media = new WMedia(row, folder, parent);
@@ -27,42 +28,60 @@ WContent* SCourse::MakeRow(const ContentRow& row, const QDir& folder, QWidget* p
     } else {
         widget = new WExam(row, parent);
     }
+    rows[index] = widget;
+    widget->SetSegment(holder);
+    // The gate comes before the row, so making it never comes back here.
+    if (row.gate >= 0)
+        widget->SetGate(static_cast<WExam*>(Row(row.gate)));
     connect(widget, &WContent::Clicked, this, &SCourse::Activate);
     return widget;
 }
 
-void SCourse::Load(const QDir& folder, const QJsonObject& info, const QJsonArray& items, const QJsonObject& userState)
+void SCourse::Load(const QDir& courseFolder, const QJsonObject& info, const QJsonArray& items,
+                   const QJsonObject& userState)
 {
     ResetSearch();
-    rows.clear();
+    folder = courseFolder;
+    content = std::make_shared<const CourseContent>(CourseContent::Parse(folder, items, userState));
+    rows = QVector<WContent*>(content->rows.size(), nullptr);
+    segments.clear();
     topLevel.clear();
     Title()->setText(Elision::Elide(info.value(QLatin1String("name")).toString()));
-    QWidget* content = NewContent();
-    auto* layout = new QVBoxLayout(content);
+    QWidget* list = NewContent();
+    auto* layout = new QVBoxLayout(list);
     layout->setContentsMargins(0, 0, 0, 10);
     layout->setSpacing(0);
 
-    const CourseContent course = CourseContent::Parse(folder, items, userState);
-    QVector<WSegment*> segments;
-    for (const ContentSegment& segment : course.segments)
-        segments.append(new WSegment(segment.title, segment.description, content));
-    for (const ContentRow& row : course.rows) {
-        WSegment* holder = row.segment >= 0 ? segments.at(row.segment) : nullptr;
-        WContent* widget = MakeRow(row, folder, holder ? holder->Container() : content);
-        widget->SetSegment(holder);
-        if (row.gate >= 0)
-            widget->SetGate(static_cast<WExam*>(rows.at(row.gate)));
-        if (holder)
-            holder->AddRow(widget);
-        rows.append(widget);
-    }
-    for (const CourseContent::Entry& entry : course.topLevel) {
-        WSearch* widget = entry.segment ? static_cast<WSearch*>(segments.at(entry.index)) : rows.at(entry.index);
+    const WSegment::RowMaker make = [this](int row, WSegment* holder) {
+        return MakeRow(row, holder->Container(), holder);
+    };
+    for (int index = 0; index < content->segments.size(); ++index)
+        segments.append(new WSegment(content, index, make, list));
+    for (const CourseContent::Entry& entry : content->topLevel) {
+        WSearch* widget = nullptr;
+        if (entry.segment)
+            widget = segments.at(entry.index);
+        else
+            widget = MakeRow(entry.index, list, nullptr);
         layout->addWidget(widget);
         topLevel.append(widget);
     }
     layout->addStretch();
     show();
+}
+
+WContent* SCourse::Row(int index)
+{
+    if (!rows.at(index))
+        segments.at(content->rows.at(index).segment)->Build();
+    return rows.at(index);
+}
+
+const QVector<WContent*>& SCourse::Rows()
+{
+    for (WSegment* segment : qAsConst(segments))
+        segment->Build();
+    return rows;
 }
 
 void SCourse::Search(const QString& query)

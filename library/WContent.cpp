@@ -1,5 +1,6 @@
 #include "library/WContent.h"
 
+#include "app/Config.h"
 #include "app/Icons.h"
 #include "app/Theme.h"
 #include "library/RowText.h"
@@ -18,27 +19,28 @@ WContent::WContent(const ContentRow& row, QWidget* parent)
     layout->setContentsMargins(15, 6, 15, 6);
     layout->setSpacing(0);
 
-    auto* line = new QWidget(this);
-    line->setCursor(Qt::PointingHandCursor);
-    auto* lineLayout = new QHBoxLayout(line);
+    // The first line is a layout of the row rather than a widget of its own:
+    // a course may have thousands of rows, and every widget costs.
+    setCursor(Qt::PointingHandCursor);
+    auto* lineLayout = new QHBoxLayout;
     lineLayout->setContentsMargins(0, 0, 0, 0);
     lineLayout->setSpacing(0);
-    auto* title = new QLabel(RowText::Title(row.number, row.title), line);
+    auto* title = new QLabel(RowText::Title(row.number, row.title), this);
     title->setObjectName(QStringLiteral("name"));
     title->setToolTip(row.title);
     lineLayout->addWidget(title);
     lineLayout->addStretch();
     const QString length = RowText::Duration(row.seconds);
     if (!length.isEmpty()) {
-        auto* time = new QLabel(length, line);
+        auto* time = new QLabel(length, this);
         time->setObjectName(QStringLiteral("time"));
         time->setContentsMargins(4, 3, 4, 0);
         lineLayout->addWidget(time);
     }
-    auto* icon = new QLabel(line);
+    auto* icon = new QLabel(this);
     icon->setPixmap(Icons::Get(row.type));
     lineLayout->addWidget(icon);
-    layout->addWidget(line);
+    layout->addLayout(lineLayout);
 }
 
 void WContent::SetCurrent(bool on)
@@ -57,7 +59,7 @@ void WContent::SetCurrent(bool on)
 void WContent::ShowDescription(bool on)
 {
     if (on && !description && RowText::HasText(row.description)) {
-        description = new QLabel(RowText::Description(row.description, RowText::Mark()), this);
+        description = new QLabel(RowText::Description(row.description, Config::Get().leftToRight), this);
         description->setObjectName(QStringLiteral("desc"));
         description->setContentsMargins(0, 5, 0, 0);
         description->setWordWrap(true);
@@ -71,7 +73,7 @@ void WContent::ShowDescription(bool on)
 bool WContent::Search(const QString& query)
 {
     const bool match = SearchFilter::Matches(query, SearchTitle(), SearchDescription());
-    setVisible(match);
+    SetShown(match);
     return match;
 }
 

@@ -1,5 +1,6 @@
 #include "library/WCourse.h"
 
+#include "app/Config.h"
 #include "app/Elision.h"
 #include "app/WDialog.h"
 #include "library/CourseFiles.h"
@@ -40,9 +41,7 @@ WCourse::WCourse(const CourseStore::Tile& tile, QWidget* parent)
     title->setObjectName(QStringLiteral("name"));
     title->setCursor(Qt::PointingHandCursor);
     title->setToolTip(searchTitle);
-    auto* text = new QLabel(QStringLiteral("<div style='line-height: 1.1;'>") + RowText::Mark() + description
-                                + QStringLiteral("</div>"),
-                            this);
+    auto* text = new QLabel(RowText::Block(description, Config::Get().leftToRight), this);
     text->setObjectName(QStringLiteral("desc"));
     text->setTextInteractionFlags(Qt::NoTextInteraction);
     text->setContentsMargins(0, 0, 0, 0);

@@ -16,6 +16,9 @@ public:
     virtual bool Search(const QString& query) = 0;
 
 protected:
+    // Shows or hides the row; nothing happens when it already is so (a
+    // course may have thousands of rows, and showing one costs).
+    void SetShown(bool shown);
     const QString& SearchTitle() const { return searchTitle; }
     const QString& SearchDescription() const { return searchDescription; }
 

@@ -48,6 +48,8 @@ WSide::WSide(QNetworkAccessManager& network, QWidget* parent) : QFrame(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Below the player in a low window the side area may shrink to nothing.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     courses = new SCourses(this);
     welcome = new SWelcome(this);

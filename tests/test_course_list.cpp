@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(title->toolTip(), QStringLiteral("newest course"));
         QCOMPARE(title->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(tiles.at(2)->findChild<QLabel*>("desc")->text(),
-                 QStringLiteral("<div style='line-height: 1.1;'>\u200E<b>First</b> course</div>"));
+                 QStringLiteral("<div dir='ltr' style='line-height: 1.1;'><b>First</b> course</div>"));
         QVERIFY(tiles.at(2)->y() > tiles.at(1)->y());
 
         // Opening a course: the tile asks, the list does not decide.

@@ -39,6 +39,12 @@ void Click(QWidget* widget, Qt::MouseButton button)
     QCoreApplication::sendEvent(widget, &release);
 }
 
+// Hidden by a search (rows that were never shown count as not hidden).
+bool Filtered(QWidget* widget)
+{
+    return widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden();
+}
+
 QStringList MenuTexts(QMenu* menu)
 {
     QStringList texts;
@@ -168,7 +174,7 @@ private slots:
         }
         // Only a description with text gets a label.
         QCOMPARE(LabelText(segments.at(0)->Container(), "desc"),
-                 QStringLiteral("<style>a {color: #FF0}</style><div style='line-height: 1.1;'>\u200E<p>The basics, "
+                 QStringLiteral("<style>a {color: #FF0}</style><div dir='ltr' style='line-height: 1.1;'><p>The basics, "
                                 "with a <a href='https://example.test/'>link</a>.</p></div>"));
         QCOMPARE(LabelText(segments.at(1)->Container(), "desc"), QStringLiteral("<none>"));
 
@@ -216,7 +222,7 @@ private slots:
         QVERIFY(row->Description()->isVisible());
         QCOMPARE(row->Description()->objectName(), QStringLiteral("desc"));
         QCOMPARE(row->Description()->text(),
-                 QStringLiteral("<style>a {color: #FF0}</style><div style='line-height: 1.1;'>\u200EAn <b>overview</b> "
+                 QStringLiteral("<style>a {color: #FF0}</style><div dir='ltr' style='line-height: 1.1;'>An <b>overview</b> "
                                 "of what comes next.</div>"));
         QVERIFY(segment->Open());
         QVERIFY(segment->HoldsCurrent());
@@ -351,13 +357,13 @@ private slots:
         const QList<WSegment*> segments = Segments();
 
         course.Search("dive");
-        QVERIFY(Row(1)->isHidden());
-        QVERIFY(segments.at(0)->isHidden());
-        QVERIFY(!segments.at(1)->isHidden());
-        QVERIFY(segments.at(2)->isHidden());
-        QVERIFY(!Row(5)->isHidden());
-        QVERIFY(Row(6)->isHidden());
-        QVERIFY(Row(7)->isHidden());
+        QVERIFY(Filtered(Row(1)));
+        QVERIFY(Filtered(segments.at(0)));
+        QVERIFY(!Filtered(segments.at(1)));
+        QVERIFY(Filtered(segments.at(2)));
+        QVERIFY(!Filtered(Row(5)));
+        QVERIFY(Filtered(Row(6)));
+        QVERIFY(Filtered(Row(7)));
         // The match sits in a closed segment: out of sight until it opens.
         QVERIFY(!Row(5)->isVisible());
         Click(segments.at(1)->Head(), Qt::LeftButton);
@@ -365,28 +371,54 @@ private slots:
 
         // Descriptions count, markup included.
         course.Search("<i>");
-        QVERIFY(!Row(5)->isHidden());
-        QVERIFY(Row(6)->isHidden());
+        QVERIFY(!Filtered(Row(5)));
+        QVERIFY(Filtered(Row(6)));
 
         // A segment's own words keep it, even with none of its items.
         course.Search("steps");
-        QVERIFY(!segments.at(2)->isHidden());
-        QVERIFY(Row(8)->isHidden());
-        QVERIFY(Row(9)->isHidden());
-        QVERIFY(!segments.at(0)->isHidden());
-        QVERIFY(!Row(3)->isHidden());
-        QVERIFY(Row(2)->isHidden());
+        QVERIFY(!Filtered(segments.at(2)));
+        QVERIFY(Filtered(Row(8)));
+        QVERIFY(Filtered(Row(9)));
+        QVERIFY(!Filtered(segments.at(0)));
+        QVERIFY(!Filtered(Row(3)));
+        QVERIFY(Filtered(Row(2)));
 
         // Segment copies are not lower-cased, and queries always are.
         course.Search("getting");
-        QVERIFY(segments.at(0)->isHidden());
+        QVERIFY(Filtered(segments.at(0)));
 
         course.Search(QString());
         for (WContent* row : course.Rows())
-            QVERIFY(!row->isHidden());
+            QVERIFY(!Filtered(row));
         for (WSegment* segment : segments)
-            QVERIFY(!segment->isHidden());
+            QVERIFY(!Filtered(segment));
         QVERIFY(segments.at(1)->Open());
+    }
+
+    // Rows of a closed segment are made when it opens; a search made before
+    // that judges them by their data and still holds once they exist.
+    void searchBeforeTheRowsExist()
+    {
+        SCourse& course = Load();
+        course.show();
+        const QVector<WSegment*>& segments = course.Segments();
+        QCOMPARE(segments.size(), 3);
+        for (WSegment* segment : segments)
+            QVERIFY(!segment->Built());
+        course.Search("dive");
+        QVERIFY(Filtered(segments.at(0)));
+        QVERIFY(!Filtered(segments.at(1)));
+        QVERIFY(!segments.at(1)->Built());
+        Click(segments.at(1)->Head(), Qt::LeftButton);
+        QVERIFY(segments.at(1)->Built());
+        QVERIFY(!segments.at(2)->Built());
+        QVERIFY(!Filtered(course.Row(4)));
+        QVERIFY(Filtered(course.Row(5)));
+        QTRY_VERIFY(course.Row(4)->isVisible());
+        // Asking for a row makes its segment's rows, and the gate's.
+        QCOMPARE(course.Row(8)->Gate(), course.Row(7));
+        QVERIFY(segments.at(2)->Built());
+        QVERIFY(!segments.at(0)->Built() || course.Row(7)->Gate() == course.Row(3));
     }
 
     void typedSearchOverTheCourse()
@@ -396,10 +428,10 @@ private slots:
         course.SearchButton()->click();
         QTest::keyClicks(course.Field(), "PODCAST");
         QTRY_VERIFY_WITH_TIMEOUT(course.Scroll()->isVisible(), 5000);
-        QVERIFY(!Row(3)->isHidden());
-        QVERIFY(Row(2)->isHidden());
+        QVERIFY(!Filtered(Row(3)));
+        QVERIFY(Filtered(Row(2)));
         course.CloseButton()->click();
-        QVERIFY(!Row(2)->isHidden());
+        QVERIFY(!Filtered(Row(2)));
 
         // A new load forgets the search.
         course.SearchButton()->click();

@@ -93,8 +93,10 @@ private slots:
     {
         QCOMPARE(RowText::Mark(true), QChar(0x200E));
         QCOMPARE(RowText::Mark(false), QChar(0x200F));
-        QCOMPARE(RowText::Description(QStringLiteral("<b>x</b>"), QChar(0x200F)),
-                 QStringLiteral("<style>a {color: #FF0}</style><div style='line-height: 1.1;'>\u200F<b>x</b></div>"));
+        QCOMPARE(RowText::Description(QStringLiteral("<b>x</b>"), false),
+                 QStringLiteral("<style>a {color: #FF0}</style><div dir='rtl' style='line-height: 1.1;'><b>x</b></div>"));
+        QCOMPARE(RowText::Block(QStringLiteral("<p>y</p>"), true),
+                 QStringLiteral("<div dir='ltr' style='line-height: 1.1;'><p>y</p></div>"));
     }
 
     void searchMatching_data()
