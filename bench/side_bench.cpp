@@ -3,21 +3,17 @@
 // each against parsing the same documents with QJsonDocument in the same
 // run. Prints the medians and the ratios.
 // Usage: side_bench [runs]   (offscreen is fine)
-#include "app/Config.h"
-#include "app/Theme.h"
 #include "library/SCourse.h"
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
-#include "store/Database.h"
+#include "support/SideFixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -96,17 +92,9 @@ void Settle()
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Marendo"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/font/fn.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/font/fb.ttf"));
-    qApp->setStyleSheet(Theme::StyleSheet());
-    if (!OpenDatabase())
-        return 1;
-    Config config;
-    config.leftToRight = true;
+    SideFixture fixture;
+    const QDir folder(fixture.Env().Root().path());
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 
     const QByteArray info = QJsonDocument(QJsonObject{{"name", "Generated course"}, {"desc", "5,000 items"}})
@@ -131,10 +119,10 @@ int main(int argc, char** argv)
                 std::abort();
         }));
         // The previous course's rows go before the clock starts.
-        screen.Load(QDir(data.path()), QJsonObject(), QJsonArray(), QJsonObject());
+        screen.Load(folder, QJsonObject(), QJsonArray(), QJsonObject());
         Settle();
         build.push_back(Milliseconds([&] {
-            screen.Load(QDir(data.path()), QJsonDocument::fromJson(info).object(),
+            screen.Load(folder, QJsonDocument::fromJson(info).object(),
                         QJsonDocument::fromJson(items).array(), QJsonDocument::fromJson(state).object());
             QCoreApplication::processEvents();
         }));

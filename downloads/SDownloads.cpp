@@ -14,19 +14,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int IconSize = 18;
-constexpr int ButtonSize = 30;
-}  // namespace
-
 SDownloads::SDownloads(QWidget* parent, DownloadQueue::Clock now) : WPane(parent), queue(std::move(now))
 {
     Title()->setText(tr("Download List"));
-    reset = new BButton(QStringLiteral("refresh"), tr("Reset Errors"), IconSize, ButtonSize);
-    pause = new BButton(QStringLiteral("pause"), tr("Pause/Download"), IconSize, ButtonSize);
-    help = new BButton(QStringLiteral("help"), tr("Downloads Help"), IconSize, ButtonSize);
-    for (BButton* button : {reset, pause, help})
-        AddToTitleRow(button);
+    reset = AddHeaderButton(QStringLiteral("refresh"), tr("Reset Errors"));
+    pause = AddHeaderButton(QStringLiteral("pause"), tr("Pause/Download"));
+    help = AddHeaderButton(QStringLiteral("help"), tr("Downloads Help"));
     reset->hide();
     // Scheduled downloading is off until the settings hand over the window.
     pause->hide();

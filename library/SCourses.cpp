@@ -9,20 +9,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int IconSize = 18;
-constexpr int ButtonSize = 30;
-}  // namespace
-
 SCourses::SCourses(QWidget* parent) : WSPane(parent)
 {
     Title()->setText(tr("Courses List"));
     Back()->hide();
-    add = new BButton(QStringLiteral("add"), tr("Add Course"), IconSize, ButtonSize);
-    downloads = new BButton(QStringLiteral("download"), tr("Scheduled Downloads"), IconSize, ButtonSize);
-    settings = new BButton(QStringLiteral("setting"), tr("Settings"), IconSize, ButtonSize);
-    for (BButton* button : {add, downloads, settings})
-        AddToTitleRow(button);
+    add = AddHeaderButton(QStringLiteral("add"), tr("Add Course"));
+    downloads = AddHeaderButton(QStringLiteral("download"), tr("Scheduled Downloads"));
+    settings = AddHeaderButton(QStringLiteral("setting"), tr("Settings"));
     connect(add, &QPushButton::clicked, this, &SCourses::AddCourse);
     connect(downloads, &QPushButton::clicked, this, &SCourses::Downloads);
     connect(settings, &QPushButton::clicked, this, &SCourses::Settings);

@@ -1,32 +1,25 @@
 #include "library/SWelcome.h"
 
+#include "app/Config.h"
 #include "app/Theme.h"
 #include "controls/BButton.h"
+#include "library/RowText.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int IconSize = 18;
-constexpr int ButtonSize = 30;
-}  // namespace
-
 SWelcome::SWelcome(QWidget* parent) : WPane(parent)
 {
     Title()->setText(tr("Welcome"));
     Back()->hide();
-    downloads = new BButton(QStringLiteral("download"), tr("Scheduled Downloads"), IconSize, ButtonSize);
-    settings = new BButton(QStringLiteral("setting"), tr("Settings"), IconSize, ButtonSize);
-    AddToTitleRow(downloads);
-    AddToTitleRow(settings);
+    downloads = AddHeaderButton(QStringLiteral("download"), tr("Scheduled Downloads"));
+    settings = AddHeaderButton(QStringLiteral("setting"), tr("Settings"));
 
     auto* layout = new QVBoxLayout(Content());
     layout->setContentsMargins(15, 25, 15, 15);
     layout->setSpacing(20);
-    auto* text = new QLabel(QStringLiteral("<div style='line-height: 1.3;'>") + tr("Library Empty.")
-                                + QStringLiteral("</div>"),
-                            Content());
+    auto* text = new QLabel(RowText::Block(tr("Library Empty."), Config::Get().leftToRight), Content());
     text->setObjectName(QStringLiteral("desc"));
     text->setWordWrap(true);
     add = new QPushButton(tr("Add Course"), Content());

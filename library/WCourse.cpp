@@ -5,6 +5,7 @@
 #include "app/WDialog.h"
 #include "library/CourseFiles.h"
 #include "library/FolderChoice.h"
+#include "library/RowPress.h"
 #include "library/RowText.h"
 #include "library/StorageView.h"
 #include "library/WAction.h"
@@ -12,12 +13,9 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QGestureEvent>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QTapAndHoldGesture>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -155,20 +153,12 @@ bool WCourse::event(QEvent* event)
 {
     if (!isEnabled())
         return QWidget::event(event);
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton)
-            emit Open(lid, cid);
-        else if (mouse->button() == Qt::RightButton)
-            Menu(mouse->globalPos());
-        return true;
-    }
-    if (event->type() == QEvent::Gesture) {
-        auto* gestures = static_cast<QGestureEvent*>(event);
-        auto* hold = static_cast<QTapAndHoldGesture*>(gestures->gesture(Qt::TapAndHoldGesture));
-        if (hold && hold->state() == Qt::GestureStarted)
-            Menu(hold->position().toPoint());
-        return true;
-    }
-    return QWidget::event(event);
+    const RowPress press = RowPress::Read(event);
+    if (!press.handled)
+        return QWidget::event(event);
+    if (press.kind == RowPress::Open)
+        emit Open(lid, cid);
+    else if (press.kind == RowPress::Menu)
+        Menu(press.point);
+    return true;
 }

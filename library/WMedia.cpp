@@ -3,12 +3,10 @@
 #include "app/Config.h"
 #include "app/WDialog.h"
 #include "library/MediaMenu.h"
+#include "library/RowPress.h"
 #include "library/WAction.h"
 
-#include <QGestureEvent>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QTapAndHoldGesture>
 
 WMedia::WMedia(const ContentRow& row, const QDir& folder, QWidget* parent) : WContent(row, parent), folder(folder)
 {
@@ -55,20 +53,12 @@ bool WMedia::event(QEvent* event)
 {
     if (!isEnabled())
         return WContent::event(event);
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton)
-            emit Clicked(this);
-        else if (mouse->button() == Qt::RightButton)
-            Menu(mouse->globalPos());
-        return true;
-    }
-    if (event->type() == QEvent::Gesture) {
-        auto* gestures = static_cast<QGestureEvent*>(event);
-        auto* hold = static_cast<QTapAndHoldGesture*>(gestures->gesture(Qt::TapAndHoldGesture));
-        if (hold && hold->state() == Qt::GestureStarted)
-            Menu(hold->position().toPoint());
-        return true;
-    }
-    return WContent::event(event);
+    const RowPress press = RowPress::Read(event);
+    if (!press.handled)
+        return WContent::event(event);
+    if (press.kind == RowPress::Open)
+        emit Clicked(this);
+    else if (press.kind == RowPress::Menu)
+        Menu(press.point);
+    return true;
 }

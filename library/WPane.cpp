@@ -48,8 +48,7 @@ WPane::WPane(QWidget* parent) : QWidget(parent)
     headerLayout->addWidget(row);
 
     const bool leftToRight = Config::Get().leftToRight;
-    back = new BButton(leftToRight ? QStringLiteral("a1l") : QStringLiteral("a1r"), tr("Back to Courses"), IconSize,
-                       ButtonSize, 0, 0, row);
+    back = HeaderButton(leftToRight ? QStringLiteral("a1l") : QStringLiteral("a1r"), tr("Back to Courses"), row);
     title = new QLabel(row);
     title->setContentsMargins(0, 0, 0, 0);
     titleRow->addWidget(back);
@@ -69,10 +68,16 @@ WPane::WPane(QWidget* parent) : QWidget(parent)
     outer->addWidget(scroll);
 }
 
-void WPane::AddToTitleRow(QWidget* widget)
+BButton* WPane::HeaderButton(const QString& icon, const QString& toolTip, QWidget* parent)
 {
-    widget->setParent(titleRow->parentWidget());
-    titleRow->addWidget(widget);
+    return new BButton(icon, toolTip, IconSize, ButtonSize, 0, 0, parent);
+}
+
+BButton* WPane::AddHeaderButton(const QString& icon, const QString& toolTip)
+{
+    BButton* button = HeaderButton(icon, toolTip, titleRow->parentWidget());
+    titleRow->addWidget(button);
+    return button;
 }
 
 QWidget* WPane::NewContent()

@@ -26,8 +26,10 @@ protected:
     QVBoxLayout* Outer() const { return outer; }
     QWidget* Header() const { return header; }
     QVBoxLayout* HeaderLayout() const { return headerLayout; }
-    // Buttons and widgets after the title's stretch.
-    void AddToTitleRow(QWidget* widget);
+    // A header button (18-pixel icon on a 30-pixel button).
+    static BButton* HeaderButton(const QString& icon, const QString& toolTip, QWidget* parent = nullptr);
+    // Adds a header button after the title's stretch.
+    BButton* AddHeaderButton(const QString& icon, const QString& toolTip);
     // Puts a new content widget into the scroll area; the old one is deleted
     // later, so rows of the previous build must not be used afterwards.
     QWidget* NewContent();

@@ -14,14 +14,11 @@
 
 namespace {
 constexpr int PauseMs = 1500;
-constexpr int IconSize = 18;
-constexpr int ButtonSize = 30;
 }  // namespace
 
 WSPane::WSPane(QWidget* parent) : WPane(parent)
 {
-    searchButton = new BButton(QStringLiteral("search"), tr("Search"), IconSize, ButtonSize);
-    AddToTitleRow(searchButton);
+    searchButton = AddHeaderButton(QStringLiteral("search"), tr("Search"));
 
     searchRow = new QWidget(Header());
     searchRow->setObjectName(QStringLiteral("search"));
@@ -30,7 +27,7 @@ WSPane::WSPane(QWidget* parent) : WPane(parent)
     row->setSpacing(0);
     field = new QLineEdit(searchRow);
     field->setPlaceholderText(tr("Search"));
-    closeButton = new BButton(QStringLiteral("close"), tr("Close Search"), IconSize, ButtonSize, 0, 0, searchRow);
+    closeButton = HeaderButton(QStringLiteral("close"), tr("Close Search"), searchRow);
     row->addWidget(field);
     row->addWidget(closeButton);
     searchRow->hide();

@@ -24,8 +24,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int IconSize = 18;
-constexpr int ButtonSize = 30;
 constexpr int BufferLabelWidth = 70;
 const QString DefaultDevice = QStringLiteral("Default Output Device");
 
@@ -38,8 +36,7 @@ Config& Settings()
 SSettings::SSettings(SDownloads* downloads, QWidget* parent) : WPane(parent), downloads(downloads)
 {
     Title()->setText(tr("Settings"));
-    help = new BButton(QStringLiteral("help"), tr("Settings Help"), IconSize, ButtonSize);
-    AddToTitleRow(help);
+    help = AddHeaderButton(QStringLiteral("help"), tr("Settings Help"));
     connect(help, &QPushButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(ServerAddress::Help(QStringLiteral("setting")))); });
 
@@ -49,6 +46,10 @@ SSettings::SSettings(SDownloads* downloads, QWidget* parent) : WPane(parent), do
     form->setHorizontalSpacing(15);
     form->setVerticalSpacing(10);
     form->setLabelAlignment(Qt::AlignLeft);
+    // A row too wide for the side area (a long label in some language, the
+    // three quality buttons) puts its field under the label rather than
+    // past the edge.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     General();
     NightDownload();
     Network();
@@ -240,11 +241,15 @@ void SSettings::Video()
     group->setFlat(true);
     auto* layout = new QHBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(25);
+    // 15 rather than 25 pixels apart, so that the three fit beside their
+    // label in the side area's width.
+    layout->setSpacing(15);
     quality = new QButtonGroup(group);
     const QString names[] = {tr("High"), tr("Medium"), tr("Low")};
     for (int level = 1; level <= 3; ++level) {
         auto* button = new QRadioButton(names[level - 1], group);
+        // Never squeezed below its text: the row wraps instead.
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         button->setChecked(level == Settings().quality);
         quality->addButton(button, level);
         layout->addWidget(button);

@@ -7,6 +7,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 cmake --build "$build" --target render_side -j2 >/dev/null
 for language in English Farsi; do
-    QT_QPA_PLATFORM=offscreen "$build/tools/render_side" "$language" "$build/screens" \
-        "$root/tests/data/side_course.json"
+    QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.qpa.*=false' "$build/tools/render_side" "$language" \
+        "$build/screens"
 done

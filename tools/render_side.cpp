@@ -2,11 +2,10 @@
 // at: welcome screen, course list, content screen with a current item and an
 // open segment, search results, download list rows in several states, and
 // the settings. Usage:
-//   render_side <English|Farsi|...> <output folder> <course fixture .json>
+//   render_side <English|Farsi|...> <output folder>
 // Each screen is drawn at the side area's width (350) and at the full width
 // of a narrow window (598), into <output>/<language>-<screen>-<width>.png.
-#include "app/Config.h"
-#include "app/Theme.h"
+#include "app/WDialog.h"
 #include "controls/BButton.h"
 #include "downloads/SDownloads.h"
 #include "downloads/WDownload.h"
@@ -17,30 +16,18 @@
 #include "library/WSegment.h"
 #include "library/WSide.h"
 #include "settings/SSettings.h"
-#include "store/Database.h"
+#include "support/SideFixture.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QFontDatabase>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QTranslator>
-#include <QVariant>
 #include <cstdio>
 
 namespace {
-struct Screen {
-    QString name;
-    int height;
-};
-
 void Save(QWidget& side, const QString& folder, const QString& language, const QString& screen, int width,
           int height)
 {
@@ -53,20 +40,6 @@ void Save(QWidget& side, const QString& folder, const QString& language, const Q
     std::printf("%s\n", qPrintable(path));
 }
 
-void AddCourse(const QByteArray& lid, const QByteArray& cid, const QString& path, const QJsonObject& info,
-               const QJsonArray& data, qint64 last)
-{
-    QSqlQuery insert;
-    insert.prepare(QStringLiteral("INSERT INTO courses (lid, cid, path, info, data, last) VALUES (?, ?, ?, ?, ?, ?)"));
-    insert.addBindValue(lid);
-    insert.addBindValue(cid);
-    insert.addBindValue(path);
-    insert.addBindValue(QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)));
-    insert.addBindValue(QJsonDocument(data).toJson(QJsonDocument::Compact));
-    insert.addBindValue(last);
-    insert.exec();
-}
-
 QJsonObject Info(const QString& name, const QString& description)
 {
     return {{QStringLiteral("name"), name}, {QStringLiteral("desc"), description}};
@@ -75,33 +48,19 @@ QJsonObject Info(const QString& name, const QString& description)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: render_side <language> <output folder> <course fixture>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: render_side <language> <output folder>\n");
         return 2;
     }
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Marendo"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/font/fn.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/font/fb.ttf"));
-    qApp->setStyleSheet(Theme::StyleSheet());
+    SideFixture fixture;
     const QString language = QString::fromLocal8Bit(argv[1]);
     const QString output = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(output);
-    QFile fixture(QString::fromLocal8Bit(argv[3]));
-    if (!OpenDatabase() || !fixture.open(QIODevice::ReadOnly))
-        return 1;
-    const QJsonObject course = QJsonDocument::fromJson(fixture.readAll()).object();
+    fixture.SetLanguage(language);
+    const QJsonObject course = SideFixture::Course();
 
-    Config config;
-    config.SetLanguage(language);
-    QTranslator translator;
-    translator.load(QStringLiteral(":/qm/") + language);
-    QCoreApplication::installTranslator(&translator);
-    config.leftToRight = QCoreApplication::translate("QObject", "direction") == QLatin1String("ltr");
-
-    const QDir storage(data.path());
+    const QDir storage(fixture.Env().Root().path());
     storage.mkpath(QStringLiteral("course"));
     QNetworkAccessManager network;
 
@@ -109,18 +68,34 @@ int main(int argc, char** argv)
         WSide side(network);
         side.Build();
         Save(side, output, language, QStringLiteral("welcome"), width, 420);
+        if (width == 350) {
+            side.AskCourseLink();
+            QApplication::processEvents();
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<WDialog*>(widget)) {
+                    const QString path = QDir(output).filePath(language + QStringLiteral("-addcourse.png"));
+                    dialog->grab().save(path);
+                    std::printf("%s\n", qPrintable(path));
+                    dialog->close();
+                    dialog->deleteLater();
+                }
+            }
+        }
 
         const QByteArray lid = QByteArray::fromHex("aaaaaaaaaaaaaaaaaaaaaaaa");
-        AddCourse(lid, QByteArray::fromHex("c0000000000000000000000a"), storage.filePath(QStringLiteral("course")),
-                  course.value(QStringLiteral("info")).toObject(), {}, 3);
-        AddCourse(lid, QByteArray::fromHex("c0000000000000000000000b"), storage.filePath(QStringLiteral("course")),
-                  Info(QStringLiteral("دوره جامع عکاسی دیجیتال"),
-                       QStringLiteral("آموزش عکاسی از مقدمات تا حرفه‌ای، همراه با <b>تمرین‌های عملی</b>.")),
-                  {}, 2);
-        AddCourse(lid, QByteArray::fromHex("c0000000000000000000000c"), storage.filePath(QStringLiteral("gone")),
-                  Info(QStringLiteral("An Extremely Long Course Title That Goes On And On Without End"),
-                       QStringLiteral("Its storage folder was moved away.")),
-                  {}, 1);
+        SideFixture::AddCourse(lid, QByteArray::fromHex("c0000000000000000000000a"),
+                               storage.filePath(QStringLiteral("course")),
+                               course.value(QStringLiteral("info")).toObject(), 3);
+        SideFixture::AddCourse(lid, QByteArray::fromHex("c0000000000000000000000b"),
+                               storage.filePath(QStringLiteral("course")),
+                               Info(QStringLiteral("دوره جامع عکاسی دیجیتال"),
+                                    QStringLiteral("آموزش عکاسی از مقدمات تا حرفه‌ای، همراه با <b>تمرین‌های عملی</b>.")),
+                               2);
+        SideFixture::AddCourse(lid, QByteArray::fromHex("c0000000000000000000000c"),
+                               storage.filePath(QStringLiteral("gone")),
+                               Info(QStringLiteral("An Extremely Long Course Title That Goes On And On Without End"),
+                                    QStringLiteral("Its storage folder was moved away.")),
+                               1);
         side.ShowCourses();
         Save(side, output, language, QStringLiteral("courses"), width, 480);
 
@@ -163,8 +138,7 @@ int main(int argc, char** argv)
         side.ShowSettings();
         Save(side, output, language, QStringLiteral("settings"), width, 1150);
 
-        QSqlQuery(QStringLiteral("DELETE FROM courses")).exec();
-        QSqlQuery(QStringLiteral("DELETE FROM downloads")).exec();
+        SideFixture::Clear();
     }
     return 0;
 }
