@@ -28,9 +28,14 @@ void BLoad::SetBusy(bool on)
     spinner->Progress(on ? 0 : 1);
 }
 
+void BLoad::mousePressEvent(QMouseEvent* event)
+{
+    // Taken here so the release comes back to the button.
+    event->accept();
+}
+
 void BLoad::mouseReleaseEvent(QMouseEvent* event)
 {
-    QFrame::mouseReleaseEvent(event);
     // A press dragged off the button (or scrolling the page) is no click.
     if (!busy && event->button() == Qt::LeftButton && rect().contains(event->pos()))
         emit Clicked();

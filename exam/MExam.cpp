@@ -38,6 +38,10 @@ const char* const PageStyle =
 // Shown over the questions after a pass: every right option in green.
 const char* const AnswersStyle = "#answer {color: #098}";
 
+// The timer label floats this far above the overlay's foot (and is 34 high).
+constexpr int TimerLift = 48;
+constexpr int TimerClearance = TimerLift + 14;
+
 // The error number handed on when nobody answers the exam check.
 constexpr int NoCheck = -1;
 }  // namespace
@@ -96,7 +100,7 @@ qint64 MExam::Now() const
 void MExam::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
-    timer->move(18, height() - 48);
+    timer->move(18, height() - TimerLift);
 }
 
 void MExam::Show(WExam* shown)
@@ -139,7 +143,8 @@ void MExam::Build()
     page = new QWidget;
     page->setStyleSheet(QString::fromLatin1(PageStyle));
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 20, 20, 20);
+    // Room at the foot for the floating timer, so it never covers "End Exam".
+    layout->setContentsMargins(20, 20, 20, TimerClearance);
     layout->setSpacing(5);
     layout->addWidget(Head());
 
@@ -276,7 +281,8 @@ void MExam::StartExam()
     exam->SetRunning(true);
     // A retake must not show the right answers of the last pass.
     block->setStyleSheet(QString());
-    block->setEnabled(true);
+    for (WQuestion* question : qAsConst(questions))
+        question->Lock(false);
     block->show();
     result->hide();
     timeUp->hide();
@@ -334,7 +340,8 @@ void MExam::EndExam()
     } else {
         block->setStyleSheet(QString::fromLatin1(AnswersStyle));
         // The answers stay in view, but the attempt is over.
-        block->setEnabled(false);
+        for (WQuestion* question : qAsConst(questions))
+            question->Lock(true);
         block->show();
     }
 

@@ -40,6 +40,8 @@ WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& folder
     : QWidget(parent), id(JsonRead::Id(question.value(QStringLiteral("_id")))), group(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("question"));
+    // The page's style sheet draws a border above each question but the first.
+    setAttribute(Qt::WA_StyledBackground, true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 20, 0, 20);
     layout->setSpacing(15);
@@ -105,6 +107,12 @@ void WQuestion::Clear()
     if (QAbstractButton* checked = group->checkedButton())
         checked->setChecked(false);
     group->setExclusive(true);
+}
+
+void WQuestion::Lock(bool on)
+{
+    for (QAbstractButton* button : group->buttons())
+        button->setEnabled(!on);
 }
 
 int WQuestion::Options() const

@@ -24,6 +24,8 @@ public:
     // Index in "opts" of the chosen option, -1 when none is chosen.
     int Chosen() const;
     void Clear();
+    // Keeps the choice as it is: the options no longer react.
+    void Lock(bool on);
     int Options() const;
     QButtonGroup* Group() const { return group; }
     // The picture, or none when the question has none or it cannot be read.
