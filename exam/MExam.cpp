@@ -82,9 +82,9 @@ void MExam::SetInterval(int milliseconds)
 
 void MExam::Pace(QTimer* each) const
 {
-    each->setInterval(interval);
     // A coarse timer only keeps whole seconds, which a shortened tick would lose.
     each->setTimerType(interval >= 1000 ? Qt::VeryCoarseTimer : Qt::PreciseTimer);
+    each->setInterval(interval);
 }
 
 void MExam::SetClock(std::function<qint64()> now)

@@ -453,6 +453,21 @@ private slots:
                  QString::fromLatin1(ExamCheck::Body(lid, ExamFixture::ExamId(1)).toHex()));
     }
 
+    // With nobody to ask, an online exam reports the missing connection
+    // instead of waiting for ever.
+    void onlineCheckWithNobodyToAsk()
+    {
+        Settings settings;
+        settings.online = true;
+        const auto row = ExamFixture::Row(ExamFixture::Item(ExamFixture::ExamId(1), settings));
+        MExam overlay;
+        overlay.Show(row.get());
+        Click(overlay.StartButton());
+        QVERIFY(overlay.ConnectionLabel()->isVisible());
+        QVERIFY(!overlay.StartButton()->Busy());
+        QVERIFY(!row->Running());
+    }
+
     // The server still imposes a wait: it is stored and counted down, also
     // after a restart.
     void onlineCheckServerWait()
