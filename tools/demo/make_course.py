@@ -402,17 +402,14 @@ def figure_source(kind, width, height, seconds):
     return "smptehdbars=s=%dx%d:r=%d:d=%d" % (width, height, FPS, seconds)
 
 
-def video(work, item_id, name, variant, settings):
-    lecture = course.LECTURES[item_id]
-    width, height = settings["size"]
+def video_graph(work, lecture, size, grain):
+    """The filter graph of a lecture: its slides in turn (inputs 0 to n - 1),
+    the moving figures of some slides, film grain if asked for, and a progress
+    bar with the time along the bottom."""
+    width, height = size
     s = height / 720.0
     total = course.seconds(lecture)
-    slides = [slide_picture(work, name, index + 1, len(lecture["slides"]), part, (width, height))
-              for index, part in enumerate(lecture["slides"])]
-    sound = track(work, lecture)
-    chapters = chapter_file(work, name, lecture)
-
-    count = len(slides)
+    count = len(lecture["slides"])
     graph = ["%sconcat=n=%d:v=1:a=0,format=yuv420p,fps=%d[v0]"
              % ("".join("[%d:v]" % i for i in range(count)), count, FPS)]
     current, start = "v0", 0
@@ -426,7 +423,7 @@ def video(work, item_id, name, variant, settings):
                          % (current, index, int(round(480 * s)), int(round(410 * s)), index + 1))
             current = "v%d" % (index + 1)
         start += part["seconds"]
-    if settings.get("grain"):
+    if grain:
         graph.append("[%s]noise=alls=10:allf=t[grain]" % current)
         current = "grain"
     bar = max(2, int(round(6 * s)))
@@ -437,7 +434,19 @@ def video(work, item_id, name, variant, settings):
                     drawtext(work, clock, int(round(22 * s)), "0xb0acc8",
                              "w-tw-%d" % int(round(80 * s)), "h-%d" % int(round(52 * s)),
                              expand=True)))
-    script = work.text_file(";\n".join(graph))
+    return work.text_file(";\n".join(graph))
+
+
+def video(work, item_id, name, variant, settings):
+    lecture = course.LECTURES[item_id]
+    width, height = settings["size"]
+    total = course.seconds(lecture)
+    slides = [slide_picture(work, name, index + 1, len(lecture["slides"]), part, (width, height))
+              for index, part in enumerate(lecture["slides"])]
+    sound = track(work, lecture)
+    chapters = chapter_file(work, name, lecture)
+    count = len(slides)
+    script = video_graph(work, lecture, (width, height), settings.get("grain", False))
 
     if settings.get("bitrate"):
         rate = settings["bitrate"]
@@ -610,6 +619,8 @@ def intact(out, salt):
                 return False
         with open(os.path.join(out, "demo.json"), encoding="utf-8") as source:
             listed = json.load(source)
+        if os.path.getsize(os.path.join(folder, "course.json")) == 0:
+            return False
         for entry in listed["items"]:
             for name, size in entry.get("files", {}).items():
                 if os.path.getsize(os.path.join(folder, "media", name)) != size:
