@@ -15,6 +15,8 @@ packages=(
   ffmpeg sqlite3 python3 openssl curl
   # the demo course: spoken narration
   espeak-ng
+  # the check that the Windows desktop layer compiles
+  g++-mingw-w64-x86-64-win32
 )
 
 missing=()
