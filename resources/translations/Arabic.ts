@@ -599,4 +599,11 @@
         <translation>الصق هنا عنوان صفحة الدورة من الموقع.</translation>
     </message>
 </context>
+<context>
+    <name>DesktopLinux</name>
+    <message>
+        <source>Playing.</source>
+        <translation>جارٍ تشغيل دورة</translation>
+    </message>
+</context>
 </TS>

@@ -591,4 +591,11 @@
         <translation>Paste the address of the course&apos;s page from the web site.</translation>
     </message>
 </context>
+<context>
+    <name>DesktopLinux</name>
+    <message>
+        <source>Playing.</source>
+        <translation>Playing a course</translation>
+    </message>
+</context>
 </TS>

@@ -603,4 +603,11 @@
         <translation>نشانی صفحه دوره را از وب‌سایت در اینجا بچسبانید.</translation>
     </message>
 </context>
+<context>
+    <name>DesktopLinux</name>
+    <message>
+        <source>Playing.</source>
+        <translation>در حال پخش دوره</translation>
+    </message>
+</context>
 </TS>

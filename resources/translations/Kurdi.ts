@@ -603,4 +603,11 @@
         <translation>ناونیشانی پەڕەی خولەکە لە ماڵپەڕەکەوە لێرە دابنێ.</translation>
     </message>
 </context>
+<context>
+    <name>DesktopLinux</name>
+    <message>
+        <source>Playing.</source>
+        <translation>خولێک لێدەدرێت</translation>
+    </message>
+</context>
 </TS>
