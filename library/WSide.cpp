@@ -8,9 +8,9 @@
 #include "library/CourseLink.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
+#include "library/SWelcome.h"
 #include "library/WContent.h"
 #include "library/WMedia.h"
-#include "library/SWelcome.h"
 #include "net/BuildSettings.h"
 #include "settings/SSettings.h"
 
