@@ -26,9 +26,14 @@ QChar RowText::Mark(bool leftToRight)
     return QChar(leftToRight ? LeftToRightMark : RightToLeftMark);
 }
 
+bool RowText::LeftToRight()
+{
+    return Config::Exists() && Config::Get().leftToRight;
+}
+
 QChar RowText::Mark()
 {
-    return Mark(Config::Get().leftToRight);
+    return Mark(LeftToRight());
 }
 
 QString RowText::Duration(qint64 seconds)

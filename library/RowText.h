@@ -10,7 +10,10 @@ public:
     // character of every label of the course views, so that a title written
     // in the other direction still starts on the interface's side.
     static QChar Mark(bool leftToRight);
-    // The mark for the interface's direction (the configuration's flag).
+    // The interface's direction: the configuration's flag, or right to left
+    // (the record's default) when there is no configuration.
+    static bool LeftToRight();
+    // The mark for the interface's direction.
     static QChar Mark();
     // A length as "h:mm:ss" without its leading "0:" or "0:0": 59 -> "0:59",
     // 330 -> "5:30", 2700 -> "45:00", 3930 -> "1:05:30". Empty for 0 or less.

@@ -1,6 +1,5 @@
 #include "library/SWelcome.h"
 
-#include "app/Config.h"
 #include "app/Theme.h"
 #include "controls/BButton.h"
 #include "library/RowText.h"
@@ -19,7 +18,7 @@ SWelcome::SWelcome(QWidget* parent) : WPane(parent)
     auto* layout = new QVBoxLayout(Content());
     layout->setContentsMargins(15, 25, 15, 15);
     layout->setSpacing(20);
-    auto* text = new QLabel(RowText::Block(tr("Library Empty."), Config::Get().leftToRight), Content());
+    auto* text = new QLabel(RowText::Block(tr("Library Empty."), RowText::LeftToRight()), Content());
     text->setObjectName(QStringLiteral("desc"));
     text->setWordWrap(true);
     add = new QPushButton(tr("Add Course"), Content());

@@ -1,6 +1,5 @@
 #include "library/WContent.h"
 
-#include "app/Config.h"
 #include "app/Icons.h"
 #include "app/Theme.h"
 #include "library/RowText.h"
@@ -59,7 +58,7 @@ void WContent::SetCurrent(bool on)
 void WContent::ShowDescription(bool on)
 {
     if (on && !description && RowText::HasText(row.description)) {
-        description = new QLabel(RowText::Description(row.description, Config::Get().leftToRight), this);
+        description = new QLabel(RowText::Description(row.description, RowText::LeftToRight()), this);
         description->setObjectName(QStringLiteral("desc"));
         description->setContentsMargins(0, 5, 0, 0);
         description->setWordWrap(true);

@@ -1,6 +1,5 @@
 #include "library/WCourse.h"
 
-#include "app/Config.h"
 #include "app/Elision.h"
 #include "app/WDialog.h"
 #include "library/CourseFiles.h"
@@ -39,7 +38,7 @@ WCourse::WCourse(const CourseStore::Tile& tile, QWidget* parent)
     title->setObjectName(QStringLiteral("name"));
     title->setCursor(Qt::PointingHandCursor);
     title->setToolTip(searchTitle);
-    auto* text = new QLabel(RowText::Block(description, Config::Get().leftToRight), this);
+    auto* text = new QLabel(RowText::Block(description, RowText::LeftToRight()), this);
     text->setObjectName(QStringLiteral("desc"));
     text->setTextInteractionFlags(Qt::NoTextInteraction);
     text->setContentsMargins(0, 0, 0, 0);

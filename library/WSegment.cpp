@@ -1,6 +1,5 @@
 #include "library/WSegment.h"
 
-#include "app/Config.h"
 #include "library/CourseContent.h"
 #include "library/RowText.h"
 #include "library/SearchFilter.h"
@@ -42,7 +41,7 @@ void WSegment::Build()
     built = true;
     const QString& description = Data(*content, index).description;
     if (RowText::HasText(description)) {
-        auto* label = new QLabel(RowText::Description(description, Config::Get().leftToRight), container);
+        auto* label = new QLabel(RowText::Description(description, RowText::LeftToRight()), container);
         label->setObjectName(QStringLiteral("desc"));
         label->setContentsMargins(15, 0, 15, 7);
         label->setWordWrap(true);

@@ -92,6 +92,9 @@ private slots:
     void descriptionMarkup()
     {
         QCOMPARE(RowText::Mark(true), QChar(0x200E));
+        // Rows built without a configuration record read right to left, its default.
+        QVERIFY(!RowText::LeftToRight());
+        QCOMPARE(RowText::Mark(), QChar(0x200F));
         QCOMPARE(RowText::Mark(false), QChar(0x200F));
         QCOMPARE(RowText::Description(QStringLiteral("<b>x</b>"), false),
                  QStringLiteral("<style>a {color: #FF0}</style><div dir='rtl' style='line-height: 1.1;'><b>x</b></div>"));
