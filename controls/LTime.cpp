@@ -18,6 +18,11 @@ void LTime::Position(int seconds)
     Redraw();
 }
 
+QString LTime::Widest() const
+{
+    return TimeText::Label(0, duration, true, pattern);
+}
+
 void LTime::mouseReleaseEvent(QMouseEvent*)
 {
     remaining = !remaining;

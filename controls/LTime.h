@@ -16,6 +16,8 @@ public:
     void Position(int seconds);
 
     bool Remaining() const { return remaining; }
+    // The longest text the current item can show (counting down from its start).
+    QString Widest() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

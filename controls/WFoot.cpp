@@ -8,12 +8,14 @@
 #include "controls/WSlider.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int elideWidth = 300;
+constexpr int timeWidth = 110;
 const QChar rightToLeftMark(0x200F);
 }  // namespace
 
@@ -46,7 +48,7 @@ QWidget* WFoot::InformationRow()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 0, 10, 5);
     time = new LTime(QStringLiteral("00:00:00"), row);
-    time->setFixedSize(110, 18);
+    time->setFixedSize(timeWidth, 18);
     time->setContentsMargins(0, 0, 0, 0);
     time->setStyleSheet(QStringLiteral("font-size: 14px"));
     layout->addWidget(time, 0, Qt::AlignBottom);
@@ -62,6 +64,11 @@ QWidget* WFoot::InformationRow()
     chapter->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold"));
     chapter->hide();
     titles->addWidget(chapter);
+    // The titles take the room left to them and are cut to it, also in a
+    // window too narrow for the usual 300 pixels.
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    chapter->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    title->installEventFilter(this);
     layout->addWidget(column);
     return row;
 }
@@ -96,9 +103,12 @@ void WFoot::Load(const MediaItem& item)
     }
     chapters = item.chapters;
     currentChapter = -1;
-    title->setText(Elided(title, rightToLeftMark + item.title));
+    itemTitle = item.title;
+    title->setText(Elided(title, itemTitle));
     chapter->hide();
     time->Duration(item.seconds);
+    // Long items count down in more digits than the usual width holds.
+    time->setFixedWidth(qMax(timeWidth, time->fontMetrics().horizontalAdvance(time->Widest()) + 1));
 }
 
 void WFoot::Position(int seconds)
@@ -121,8 +131,22 @@ void WFoot::ShowChapter(int index)
         chapter->hide();
         return;
     }
-    chapter->setText(Elided(chapter, rightToLeftMark + chapters[index].name));
+    chapter->setText(Elided(chapter, chapters[index].name));
     chapter->show();
+}
+
+bool WFoot::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == title)
+        ShowTitles();
+    return QFrame::eventFilter(watched, event);
+}
+
+void WFoot::ShowTitles()
+{
+    title->setText(Elided(title, itemTitle));
+    if (currentChapter >= 0)
+        chapter->setText(Elided(chapter, chapters[currentChapter].name));
 }
 
 void WFoot::Playing(bool playing)
@@ -130,8 +154,11 @@ void WFoot::Playing(bool playing)
     play->setIcon(icons[playing ? 1 : 0]);
 }
 
-QString WFoot::Elided(const QLabel* label, const QString& text)
+// Both labels share the title's column, which is laid out whenever the
+// footer shows; a change of its width cuts the texts again.
+QString WFoot::Elided(const QLabel* label, const QString& name) const
 {
     label->ensurePolished();
-    return label->fontMetrics().elidedText(text, Qt::ElideRight, elideWidth);
+    const int room = qMin(elideWidth, title->width());
+    return label->fontMetrics().elidedText(rightToLeftMark + name, Qt::ElideRight, room);
 }

@@ -38,14 +38,19 @@ public:
     QLabel* Title() const { return title; }
     QLabel* ChapterLabel() const { return chapter; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* InformationRow();
     QWidget* ControlRow();
     void ShowChapter(int index);
-    // text led by a right-to-left mark and cut to what fits its label.
-    static QString Elided(const QLabel* label, const QString& text);
+    void ShowTitles();
+    // name led by a right-to-left mark and cut to what fits its label.
+    QString Elided(const QLabel* label, const QString& name) const;
 
     bool dragging = false;
+    QString itemTitle;
     QVector<Chapter> chapters;
     int currentChapter = -1;
     BButton* play;

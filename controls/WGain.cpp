@@ -5,7 +5,6 @@
 #include "controls/SpeakerIcon.h"
 #include "controls/WSlider.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 
@@ -53,14 +52,10 @@ void WGain::ShowVolume(int value)
 
 void WGain::enterEvent(QEvent*)
 {
-    setFixedWidth(wideWidth);
-    slider->show();
+    slider->Unfold(true, wideWidth);
 }
 
 void WGain::leaveEvent(QEvent*)
 {
-    slider->hide();
-    setFixedWidth(narrowWidth);
-    // The footer lays out again at once, before the next paint.
-    QCoreApplication::processEvents();
+    slider->Unfold(false, narrowWidth);
 }

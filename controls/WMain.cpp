@@ -246,10 +246,14 @@ void WMain::Arrange()
         const QRect picture = FitVideo(size(), QSize(videoWidth, videoHeight));
         video->Place(picture.topLeft(), picture.size());
     }
-    for (QWidget* overlay : std::initializer_list<QWidget*>{loading, exam, text, still, error}) {
+    for (QWidget* overlay : std::initializer_list<QWidget*>{loading, exam, still, error}) {
         overlay->move(0, 0);
         overlay->setFixedSize(W, H);
     }
+    // Nothing plays under a text, so the header never hides from it: the
+    // text starts below the header instead of under its buttons.
+    text->move(0, head->height());
+    text->setFixedSize(W, H - head->height());
     side->move(W - 48, H - 48);
     foot->move(0, H - foot->height());
     foot->setFixedWidth(W);

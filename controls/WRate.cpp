@@ -3,7 +3,6 @@
 #include "controls/PlaybackRate.h"
 #include "controls/WSlider.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -39,13 +38,10 @@ void WRate::Badge(int step)
 
 void WRate::enterEvent(QEvent*)
 {
-    setFixedWidth(wideWidth);
-    slider->show();
+    slider->Unfold(true, wideWidth);
 }
 
 void WRate::leaveEvent(QEvent*)
 {
-    slider->hide();
-    setFixedWidth(narrowWidth);
-    QCoreApplication::processEvents();
+    slider->Unfold(false, narrowWidth);
 }

@@ -5,6 +5,7 @@
 #include "controls/SClickable.h"
 #include "controls/SliderGroove.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +35,19 @@ void WSlider::Available(int value)
 void WSlider::Chapters(const QVector<Chapter>& list)
 {
     chapters = list;
+}
+
+void WSlider::Unfold(bool open, int width)
+{
+    QWidget* control = parentWidget();
+    if (open) {
+        control->setFixedWidth(width);
+        show();
+        return;
+    }
+    hide();
+    control->setFixedWidth(width);
+    QCoreApplication::processEvents();
 }
 
 bool WSlider::event(QEvent* event)

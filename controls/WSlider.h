@@ -24,6 +24,11 @@ public:
 
     double AvailableFraction() const { return available; }
 
+    // For a slider that hovering its control reveals: open widens the
+    // control to width and shows the slider; closing hides it and narrows
+    // the control back to width, and the bar around lays out at once.
+    void Unfold(bool open, int width);
+
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

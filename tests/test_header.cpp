@@ -1,21 +1,10 @@
 #include "controls/BButton.h"
 #include "controls/WHead.h"
 #include "support/Theme.h"
+#include "support/UrlCatcher.h"
 
-#include <QDesktopServices>
 #include <QPushButton>
 #include <QtTest>
-
-// Receives the URLs the program asks the desktop to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 // The header bar: its buttons for each window state, the pin and the home link.
 class TestHeader : public QObject {
@@ -30,7 +19,6 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("Marendo"));
         TestTheme::Install();
         QVERIFY(TestTheme::Translate(QStringLiteral("English")));
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
     }
 
     void buttonsInOrder()

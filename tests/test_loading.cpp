@@ -1,24 +1,13 @@
 #include "app/Theme.h"
 #include "support/Theme.h"
+#include "support/UrlCatcher.h"
 #include "video/LoadArc.h"
 #include "video/MLoad.h"
 #include "video/WLoad.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
-
-// Receives the URLs the program asks the desktop to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 namespace {
 // Pixels of the indicator drawn close to a colour.
@@ -64,7 +53,6 @@ private slots:
         qputenv("MARENDO_WEB_HOST", "web.example.test");
         TestTheme::Install();
         QVERIFY(TestTheme::Translate(QStringLiteral("English")));
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
     }
 
     void arcAngles_data()

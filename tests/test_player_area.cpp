@@ -227,6 +227,7 @@ private slots:
                 area->Text(&text);
                 QVERIFY(area->TextView()->isVisible());
                 QVERIFY(area->TextView()->toPlainText().contains(QStringLiteral("words")));
+                QCOMPARE(area->TextView()->geometry(), QRect(0, 70, 900, 490));
             } else {
                 area->Exam(&exam);
                 QVERIFY(!area->TextView()->isVisible());

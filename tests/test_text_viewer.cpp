@@ -1,8 +1,8 @@
 #include "exam/MText.h"
 #include "exam/PictureFolder.h"
 #include "support/Theme.h"
+#include "support/UrlCatcher.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
 #include <QScrollBar>
@@ -12,17 +12,6 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QtTest>
-
-// Receives the URLs the program asks the desktop to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 namespace {
 const QColor outsideColour(255, 0, 0);
@@ -74,7 +63,7 @@ class TestTextViewer : public QObject {
     QTemporaryDir root;
     QString data;
     QString outside;
-    UrlCatcher catcher;
+    UrlCatcher catcher{{QStringLiteral("https"), QStringLiteral("file")}};
 
     std::unique_ptr<MText> Viewer(int width = 642)
     {
@@ -88,8 +77,6 @@ private slots:
     void initTestCase()
     {
         TestTheme::Install();
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
         QVERIFY(root.isValid());
         data = root.filePath(QStringLiteral("course/data"));
         QVERIFY(QDir().mkpath(data));

@@ -30,6 +30,8 @@ MLoad::MLoad(QWidget* parent) : QFrame(parent)
     status = new QLabel(box);
     status->setStyleSheet(QStringLiteral("font-size: 14px"));
     status->setAlignment(Qt::AlignCenter);
+    // A long translated status wraps rather than being cut at the box edges.
+    status->setWordWrap(true);
     status->hide();
     column->addWidget(status);
     help = new QPushButton(tr("Network Help"), box);
