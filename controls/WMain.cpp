@@ -6,6 +6,7 @@
 #include "controls/WHead.h"
 #include "controls/WLogo.h"
 #include "errors/MError.h"
+#include "exam/MExam.h"
 #include "exam/MText.h"
 #include "library/WMedia.h"
 #include "library/WText.h"
@@ -36,7 +37,7 @@ void WMain::Build()
     // Creation order is stacking order: later children cover earlier ones.
     still = new MImage(this);
     loading = new MLoad(this);
-    exam = new QWidget(this);
+    exam = new MExam(this);
     text = new MText(this);
     side = new BButton(QStringLiteral("side_on"), tr("Toggle Sidebar"), 22, 34, 0, 0, this);
     side->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.4); border-radius: 3px"));
@@ -85,11 +86,11 @@ void WMain::Error(int kind, int code, const QString& message)
     error->Show(kind, code, message);
 }
 
-// The exam overlay, when it comes, shows the exam here.
-void WMain::Exam(WExam*)
+void WMain::Exam(WExam* item)
 {
     Clear();
     side->show();
+    exam->Show(item);
     Activity(true);
 }
 
@@ -150,6 +151,7 @@ void WMain::Paint(AVFrame* frame)
 void WMain::Course(const QDir& folder, const QString& picture)
 {
     loading->Hide();
+    exam->Folder(folder);
     still->Folder(folder);
     text->Folder(folder);
     coursePicture = picture;
@@ -246,14 +248,16 @@ void WMain::Arrange()
         const QRect picture = FitVideo(size(), QSize(videoWidth, videoHeight));
         video->Place(picture.topLeft(), picture.size());
     }
-    for (QWidget* overlay : std::initializer_list<QWidget*>{loading, exam, still, error}) {
+    for (QWidget* overlay : std::initializer_list<QWidget*>{loading, still, error}) {
         overlay->move(0, 0);
         overlay->setFixedSize(W, H);
     }
-    // Nothing plays under a text, so the header never hides from it: the
-    // text starts below the header instead of under its buttons.
-    text->move(0, head->height());
-    text->setFixedSize(W, H - head->height());
+    // Nothing plays under an exam or a text, so the header never hides from
+    // them: their pages start below the header instead of under its buttons.
+    for (QWidget* page : std::initializer_list<QWidget*>{exam, text}) {
+        page->move(0, head->height());
+        page->setFixedSize(W, H - head->height());
+    }
     side->move(W - 48, H - 48);
     foot->move(0, H - foot->height());
     foot->setFixedWidth(W);

@@ -8,6 +8,7 @@
 
 class BButton;
 class MError;
+class MExam;
 class MImage;
 class MLoad;
 class MText;
@@ -58,6 +59,7 @@ public:
     MError* ErrorOverlay() const { return error; }
     BButton* SideButton() const { return side; }
     MLoad* LoadingOverlay() const { return loading; }
+    MExam* ExamOverlay() const { return exam; }
     MText* TextView() const { return text; }
     MImage* Still() const { return still; }
     WLogo* LogoView() const { return logo; }
@@ -93,9 +95,7 @@ private:
     WHead* head;
     MImage* still = nullptr;
     MLoad* loading = nullptr;
-    // The exam overlay's place in the stacking order: above the loading
-    // indicator, below the text viewer.
-    QWidget* exam = nullptr;
+    MExam* exam = nullptr;
     MText* text = nullptr;
     BButton* side = nullptr;
     MError* error = nullptr;

@@ -6,6 +6,7 @@
 #include "controls/WLogo.h"
 #include "controls/WMain.h"
 #include "errors/MError.h"
+#include "exam/MExam.h"
 #include "exam/MText.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
@@ -148,18 +149,16 @@ private slots:
         for (QObject* child : area->children())
             if (auto* widget = qobject_cast<QWidget*>(child))
                 order << widget;
-        const QList<QWidget*> expected{area->VideoWidget(), area->Still(),    area->LoadingOverlay(),
-                                       area->TextView(),    area->SideButton(), area->ErrorOverlay(),
-                                       area->Foot(),        area->LogoView(), area->Head()};
+        const QList<QWidget*> expected{area->VideoWidget(), area->Still(),      area->LoadingOverlay(),
+                                       area->ExamOverlay(), area->TextView(),   area->SideButton(),
+                                       area->ErrorOverlay(), area->Foot(),      area->LogoView(),
+                                       area->Head()};
         int last = -1;
         for (QWidget* widget : expected) {
             const int at = order.indexOf(widget);
             QVERIFY2(at > last, widget->metaObject()->className());
             last = at;
         }
-        // One more child, between the loading indicator and the text viewer,
-        // holds the exam overlay's place.
-        QCOMPARE(order.indexOf(area->TextView()) - order.indexOf(area->LoadingOverlay()), 2);
     }
 
     void autoHideTicks_data()
@@ -231,6 +230,9 @@ private slots:
             } else {
                 area->Exam(&exam);
                 QVERIFY(!area->TextView()->isVisible());
+                QVERIFY(area->ExamOverlay()->isVisible());
+                QCOMPARE(area->ExamOverlay()->Exam(), &exam);
+                QCOMPARE(area->ExamOverlay()->geometry(), QRect(0, 70, 900, 490));
             }
             QVERIFY(!area->MediaMode());
             QVERIFY(area->SideButton()->isVisible());
@@ -288,7 +290,8 @@ private slots:
         area->Picture();
         QVERIFY(!area->ErrorOverlay()->isVisible());
         QVERIFY(area->Still()->isVisible());
-        const QList<QWidget*> overlays{area->LoadingOverlay(), area->TextView(), area->ErrorOverlay(),
+        const QList<QWidget*> overlays{area->LoadingOverlay(), area->ExamOverlay(), area->TextView(),
+                                       area->ErrorOverlay(),
                                        area->Foot(), area->SideButton(), area->LogoView()};
         area->Clear();
         for (QWidget* overlay : overlays)

@@ -6,9 +6,11 @@
 #include "controls/WMain.h"
 #include "controls/WRate.h"
 #include "controls/WSlider.h"
+#include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WText.h"
 #include "store/Database.h"
+#include "support/ExamFixture.h"
 #include "support/TestEnv.h"
 #include "support/Theme.h"
 
@@ -222,6 +224,10 @@ private slots:
         WText textItem(text);
         area->Text(&textItem);
         Save(&window, tag + "-text");
+
+        const auto exam = ExamFixture::Row(ExamFixture::Item(ExamFixture::ExamId(1), ExamFixture::Settings()));
+        area->Exam(exam.get());
+        Save(&window, tag + "-exam");
 
         area->Error(15, 0, QString());
         Save(&window, tag + "-error");
