@@ -110,7 +110,7 @@ void SDownloader::Begin(qint64 id, const QString& address, const QString& filePa
         return;
     }
     total = header + mediaSize;
-    if (file->size() >= total) {
+    if (Complete()) {
         End(1, 0, 0);
         return;
     }
@@ -217,6 +217,14 @@ void SDownloader::Finished(QNetworkReply* answer, int format, int host, int retr
     // A status set on the way (a failed write) ends the transfer as it is:
     // the abort that followed it is no network failure to retry.
     if (running && status == Incomplete) {
+        // Whatever the answer said (a body may fail after its last byte), a
+        // whole file needs no further request: it is reported complete as
+        // if it had been found so at the start.
+        const bool cleanEnd = error == QNetworkReply::NoError && code < 300;
+        if (!cleanEnd && Complete()) {
+            End(1, 0, 0);
+            return;
+        }
         // Qt reports a 3xx answer that it does not follow without an error,
         // so the host switch does not wait for one.
         if (HostSwitch(code)) {
@@ -262,6 +270,11 @@ void SDownloader::AbortReply()
 {
     if (reply)
         reply->abort();
+}
+
+bool SDownloader::Complete() const
+{
+    return total > 0 && file->size() >= total;
 }
 
 double SDownloader::Fraction() const

@@ -64,6 +64,7 @@ private:
     bool Restart();
     void BackOff();
     void AbortReply();
+    bool Complete() const;
     double Fraction() const;
     void End(double fraction, int status, int detail);
 

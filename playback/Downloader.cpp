@@ -175,13 +175,18 @@ void Downloader::Finished(QNetworkReply* answer, const QString& prefix, int inde
         done();
         return;
     }
+    // Whatever the answer said (a body may fail after its last byte), a
+    // whole file needs no further request.
+    if (file->Complete(itemMediaSize)) {
+        done();
+        return;
+    }
     if (networkError == QNetworkReply::NoError && status < 300) {
         done();
-        // Delivered to its end. An answer that stopped short of the item's
-        // size (a connection closed early without an error) is asked again,
-        // rather than leaving the decoder waiting for bytes that never come.
-        if (!file->Complete(itemMediaSize))
-            BackOff(networkError, prefix, hostCount, item);
+        // An answer that stopped short of the item's size (a connection
+        // closed early without an error) is asked again, rather than leaving
+        // the decoder waiting for bytes that never come.
+        BackOff(networkError, prefix, hostCount, item);
         return;
     }
     if (status >= 300 && status <= 399) {

@@ -130,9 +130,8 @@ void MediaFile::Inspect()
     // A fresh file is fetched at the current version.
     const int found = size > 0 ? ReadFirstByte(file) : CurrentVersion;
     RefuseNewerVersion(found);
-    version.store(found);
+    TakeVersion(found);
     present.store(size);
-    headerLength = HeaderLength(found);
 }
 
 qint64 MediaFile::FullSize(qint64 mediaSize) const
@@ -172,8 +171,7 @@ int MediaFile::ReadHeader(const QByteArray& id)
     const int found = ByteValue(header.at(0));
     RefuseNewerVersion(found);
     RefuseForeignHeader(header, found, id);
-    version.store(found);
-    headerLength = HeaderLength(found);
+    TakeVersion(found);
     return headerLength;
 }
 
@@ -194,8 +192,20 @@ bool MediaFile::Append(const QByteArray& block)
     const qint64 end = present.load();
     if (!file.seek(end) || file.write(block) != block.size())
         return false;
+    if (end == 0 && !block.isEmpty())
+        TakeVersion(ByteValue(block.at(0)));
     present.store(end + block.size());
     return true;
+}
+
+// The host sends the version it has, which sets the file's full size; a
+// version this program does not know is left for the header read to refuse.
+void MediaFile::TakeVersion(int found)
+{
+    if (HeaderLength(found) < 0)
+        return;
+    version.store(found);
+    headerLength = HeaderLength(found);
 }
 
 void MediaFile::Restart()

@@ -61,9 +61,11 @@ public:
     int FileError() const;
 
 private:
+    void TakeVersion(int found);
+
     QFile file;
     mutable QMutex lock;  // FileError() reads the file's state under it too
     std::atomic<qint64> present{0};
     std::atomic<int> version{CurrentVersion};
-    int headerLength = 184;
+    std::atomic<int> headerLength{184};
 };

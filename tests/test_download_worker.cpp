@@ -184,6 +184,23 @@ private slots:
         QCOMPARE(ReadFile(LocalPath()), local);
     }
 
+    // The host never ends its chunked body properly: every answer fails after
+    // its last byte. Once the file is whole, nothing more is asked.
+    void aFileCompletedByAFailingAnswerIsDone()
+    {
+        const QByteArray remote = Serve(MediaSize);
+        QVERIFY(server->SetRule({{"path", "*.mave"}, {"framing", "chunked-open"}}));
+        Start(MediaSize);
+        // The last block already reports a fraction of 1; the end follows it.
+        QTRY_VERIFY(!worker->Busy());
+        QTRY_VERIFY(Ended());
+        QCOMPARE(reports.constLast().fraction, 1.0);
+        QCOMPARE(reports.constLast().status, 0);
+        QCOMPARE(Requests().size(), 1);
+        QCOMPARE(Text(Requests()[0], "outcome"), QStringLiteral("unterminated"));
+        QCOMPARE(ReadFile(LocalPath()), remote);
+    }
+
     void aHostSwitchAnswerMovesToThatHost()
     {
         const QByteArray remote = Serve(MediaSize);

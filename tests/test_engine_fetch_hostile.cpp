@@ -1,0 +1,98 @@
+#include "library/JsonRead.h"
+#include "net/BuildSettings.h"
+#include "support/CourseServer.h"
+#include "test_engine_harness.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <memory>
+
+// The on-demand fetcher against a content host that misbehaves: every item
+// still ends either as exactly the host's bytes or with a clear error, and
+// never with a request loop.
+class TestEngineFetchHostile : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CourseServer> server;
+    std::unique_ptr<EngineHarness> engine;
+    const QByteArray lid = QByteArray::fromHex("0102030405060708090a0b0c");
+    const QByteArray cid = QByteArray::fromHex("a1a2a3a4a5a6a7a8a9aaabac");
+
+    static QByteArray Bytes(const QString& name)
+    {
+        QFile file(TestMedia::Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Puts remote on the host as the item's file; the item's size stays the
+    // test media's own.
+    MediaItem Serve(const QString& name, const QByteArray& remote)
+    {
+        MediaItem item = TestMedia::Item(name);
+        if (!server->AddMedia(lid, cid, MediaFile::FileName(item.id, false), remote))
+            qFatal("the course server does not take the media file");
+        return item;
+    }
+
+    QString LocalPath(const MediaItem& item) const
+    {
+        return QDir(engine->course.path()).filePath(MediaFile::FileName(item.id, false));
+    }
+
+    QByteArray Local(const MediaItem& item) const
+    {
+        QFile file(LocalPath(item));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Plays the item from an empty local file.
+    void Play(const MediaItem& item)
+    {
+        QFile empty(LocalPath(item));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        engine->Play(item, 640);
+    }
+
+    int RequestCount() const { return server->Requests().size(); }
+
+private slots:
+    void initTestCase()
+    {
+        server = std::make_unique<CourseServer>();
+        QVERIFY2(server->Start(), qPrintable(server->Error()));
+    }
+
+    void cleanupTestCase() { server.reset(); }
+
+    void init()
+    {
+        QVERIFY(server->Reset());
+        engine = std::make_unique<EngineHarness>();
+        engine->decoder->Course(QDir(engine->course.path()),
+                                QStringLiteral(".") + BuildSettings::CdnDomain() + QLatin1Char('/')
+                                    + JsonRead::IdHex(lid) + QLatin1Char('/') + JsonRead::IdHex(cid)
+                                    + QLatin1Char('/'));
+    }
+
+    void cleanup() { engine.reset(); }
+
+    // Every answer ends with a network error after its last byte (a chunked
+    // body without its closing chunk): the file is whole after the first, and
+    // nothing more is asked while the item plays on.
+    void aWholeFileIsNotAskedForAgain()
+    {
+        const QByteArray remote = Bytes(QStringLiteral("stereo48.mave"));
+        const MediaItem item = Serve(QStringLiteral("stereo48.mave"), remote);
+        QVERIFY(server->SetRule({{"path", "*.mave"}, {"framing", "chunked-open"}}));
+        Play(item);
+        QTRY_COMPARE_WITH_TIMEOUT(Local(item).size(), remote.size(), Patience(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(engine->Position() >= 2, Patience(20000));
+        QCOMPARE(RequestCount(), 1);
+        QVERIFY(Local(item) == remote);
+        QVERIFY(engine->errors.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineFetchHostile)
+#include "test_engine_fetch_hostile.moc"
