@@ -157,11 +157,18 @@ void MediaFile::CheckSpace(qint64 mediaSize) const
         throw EX{14, static_cast<int>((needed - available) / MiB), volume.rootPath() + QChar(LeftToRightMark)};
 }
 
+bool MediaFile::HeaderPresent(qint64 mediaSize) const
+{
+    // The header is read in one go at its longest, so a first answer that
+    // ends inside it is not enough; a whole file is, however short.
+    return Complete(mediaSize) || PresentSize() >= LongestHeader;
+}
+
 bool MediaFile::HeaderReady(qint64 mediaSize) const
 {
     // An incomplete file of an older version may still be replaced by the
     // host, so only a current one with every header byte present is trusted.
-    return Complete(mediaSize) || (Version() == CurrentVersion && PresentSize() >= LongestHeader);
+    return Complete(mediaSize) || (Version() == CurrentVersion && HeaderPresent(mediaSize));
 }
 
 int MediaFile::ReadHeader(const QByteArray& id)

@@ -40,6 +40,8 @@ public:
     // Kind 14 (code: shortfall in whole MiB, text: volume root + U+200E) when
     // the volume cannot hold the missing bytes.
     void CheckSpace(qint64 mediaSize) const;
+    // Whether every byte of the header is in the file (or the whole file is).
+    bool HeaderPresent(qint64 mediaSize) const;
     // Whether the header may be read at once (else wait for the fetcher).
     bool HeaderReady(qint64 mediaSize) const;
 

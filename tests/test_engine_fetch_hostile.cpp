@@ -92,6 +92,48 @@ private slots:
         QVERIFY(Local(item) == remote);
         QVERIFY(engine->errors.isEmpty());
     }
+
+    // The first answer brings less than a header, then pauses: the header is
+    // read only once all of it is in the file.
+    void aShortFirstAnswerWaitsForTheWholeHeader()
+    {
+        const QByteArray remote = Bytes(QStringLiteral("stereo48.mave"));
+        const MediaItem item = Serve(QStringLiteral("stereo48.mave"), remote);
+        QVERIFY(server->SetRule({{"path", "*.mave"}, {"pause_after", 100}, {"pause_seconds", 2}, {"times", 1}}));
+        Play(item);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->Count(-2) == 1 || !engine->errors.isEmpty(), Patience(30000));
+        QCOMPARE(engine->errors.size(), 0);
+        QVERIFY(Local(item) == remote);
+    }
+
+    // Every answer ends well, but the host's copy is half the item: a few
+    // answers without a byte end the item as not completely uploaded, and no
+    // network error is shown on the way.
+    void aShortCopyEndsAsNotWhollyUploaded()
+    {
+        const QByteArray whole = Bytes(QStringLiteral("stereo48.mave"));
+        const MediaItem item = Serve(QStringLiteral("stereo48.mave"), whole.left(whole.size() / 2));
+        Play(item);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->errors.size(), 1, Patience(30000));
+        QCOMPARE(engine->errors[0].kind, 582);
+        QCOMPARE(engine->errors[0].code, 0);
+        QVERIFY2(RequestCount() <= 11, qPrintable(QString::number(RequestCount())));
+        QVERIFY(Local(item) == whole.left(whole.size() / 2));
+        QVERIFY(engine->statuses.isEmpty());
+    }
+
+    // The host's copy is longer than the item: the file stops at its full
+    // size and plays to its end.
+    void aLongerCopyStopsAtTheFullSize()
+    {
+        const QByteArray whole = Bytes(QStringLiteral("stereo48.mave"));
+        const MediaItem item = Serve(QStringLiteral("stereo48.mave"), whole + QByteArray(300000, '\x5a'));
+        Play(item);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->Count(-2) == 1 || !engine->errors.isEmpty(), Patience(30000));
+        QCOMPARE(engine->errors.size(), 0);
+        QVERIFY(Local(item) == whole);
+        QCOMPARE(RequestCount(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEngineFetchHostile)
