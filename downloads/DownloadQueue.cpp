@@ -1,5 +1,6 @@
 #include "downloads/DownloadQueue.h"
 
+#include "library/JsonRead.h"
 #include "playback/MediaFile.h"
 
 #include <QDir>
@@ -61,6 +62,9 @@ QString DownloadQueue::PauseIcon() const
 void DownloadQueue::Add(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low,
                         qint64 size, const QString& name)
 {
+    // Without an identifier there is no file of its own to fetch into.
+    if (mid.size() != JsonRead::IdBytes)
+        return;
     query.prepare(QStringLiteral("INSERT INTO downloads (lid, cid, mid, low, size, name) VALUES (?, ?, ?, ?, ?, ?)"));
     query.addBindValue(lid);
     query.addBindValue(cid);

@@ -19,6 +19,8 @@ constexpr int FormatRevision = 32;  // the "v" of a request
 constexpr int EmptyAnswerLimit = 10;
 // The host's copy is shorter than the item's size.
 constexpr int NotWhollyUploaded = 582;
+// A block was not written whole, or a restart could not empty the file.
+constexpr int WriteFailed = 13;
 }  // namespace
 
 Downloader::Downloader(Decoder* decoder, MediaFile* file) : decoder(decoder), file(file)
@@ -100,6 +102,12 @@ QVector<int> Downloader::ShuffledHosts(int mask)
     return list;
 }
 
+EX Downloader::Failure() const
+{
+    const int kind = error.load();
+    return EX{kind, kind == WriteFailed ? 0 : file->FileError(), QString()};
+}
+
 QString Downloader::StatusText() const
 {
     std::lock_guard<std::mutex> locker(statusLock);
@@ -165,7 +173,7 @@ void Downloader::Received(QNetworkReply* answer)
         block.truncate(int(qMax<qint64>(room, 0)));
     if (!file->Append(block)) {
         abort = true;
-        error = 13;
+        error = WriteFailed;
         answer->abort();
         return;
     }
@@ -229,7 +237,7 @@ void Downloader::Finished(QNetworkReply* answer, const QString& prefix, int inde
         try {
             file->Restart();
         } catch (const EX&) {
-            error = 13;
+            error = WriteFailed;
             done();
             return;
         }

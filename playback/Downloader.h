@@ -1,5 +1,7 @@
 #pragma once
 
+#include "errors/EX.h"
+
 #include <QNetworkReply>
 #include <QString>
 #include <QThread>
@@ -41,6 +43,9 @@ public:
     // 0, or the error kind that stops the item (13, 580, 582 when the host's
     // copy stays shorter than the item, or a status above 500).
     int Error() const { return error.load(); }
+    // The failure that stops the item: the error kind with the file's error
+    // code, except for a failed write (kind 13), which carries code 0.
+    EX Failure() const;
     // Shown under the loading indicator; empty while all is well.
     QString StatusText() const;
 

@@ -256,6 +256,21 @@ private slots:
         QCOMPARE(host->Requests().size(), 1);
     }
 
+    // An item without a valid identifier has no file of its own: it is
+    // never queued.
+    void anItemWithoutAnIdentifierIsNotQueued()
+    {
+        MakeQueue();
+        OpenWindow();
+        QSignalSpy added(queue.get(), &DownloadQueue::Added);
+        for (const QByteArray& mid : {QByteArray(), QByteArray(11, '\x0a'), QByteArray(13, '\x0a')})
+            queue->Add(lid, cid, mid, false, MediaSize, QStringLiteral("Item"));
+        QCOMPARE(added.size(), 0);
+        QVERIFY(queue->Rows().isEmpty());
+        QCOMPARE(StoredRows(), 0);
+        QVERIFY(!queue->Worker().Busy());
+    }
+
     void addingWhileClosedOnlyQueues()
     {
         MakeQueue();

@@ -1,6 +1,7 @@
 #include "library/JsonRead.h"
 #include "net/BuildSettings.h"
 #include "support/CourseServer.h"
+#include "support/SmallVolume.h"
 #include "test_engine_harness.h"
 
 #include <QJsonArray>
@@ -34,9 +35,10 @@ class TestEngineFetchHostile : public QObject {
         return item;
     }
 
-    QString LocalPath(const MediaItem& item) const
+    // The item's file in folder, by default the course folder.
+    QString LocalPath(const MediaItem& item, const QString& folder = QString()) const
     {
-        return QDir(engine->course.path()).filePath(MediaFile::FileName(item.id, false));
+        return QDir(folder.isEmpty() ? engine->course.path() : folder).filePath(MediaFile::FileName(item.id, false));
     }
 
     QByteArray Local(const MediaItem& item) const
@@ -45,10 +47,17 @@ class TestEngineFetchHostile : public QObject {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // Plays the item from an empty local file.
-    void Play(const MediaItem& item)
+    QString RemoteBase() const
     {
-        QFile empty(LocalPath(item));
+        return QStringLiteral(".") + BuildSettings::CdnDomain() + QLatin1Char('/') + JsonRead::IdHex(lid)
+            + QLatin1Char('/') + JsonRead::IdHex(cid) + QLatin1Char('/');
+    }
+
+    // Plays the item from an empty local file in folder (by default the
+    // course folder, which the decoder must have been given).
+    void Play(const MediaItem& item, const QString& folder = QString())
+    {
+        QFile empty(LocalPath(item, folder));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
         engine->Play(item, 640);
@@ -69,10 +78,7 @@ private slots:
     {
         QVERIFY(server->Reset());
         engine = std::make_unique<EngineHarness>();
-        engine->decoder->Course(QDir(engine->course.path()),
-                                QStringLiteral(".") + BuildSettings::CdnDomain() + QLatin1Char('/')
-                                    + JsonRead::IdHex(lid) + QLatin1Char('/') + JsonRead::IdHex(cid)
-                                    + QLatin1Char('/'));
+        engine->decoder->Course(QDir(engine->course.path()), RemoteBase());
     }
 
     void cleanup() { engine.reset(); }
@@ -133,6 +139,31 @@ private slots:
         QCOMPARE(engine->errors.size(), 0);
         QVERIFY(Local(item) == whole);
         QCOMPARE(RequestCount(), 1);
+    }
+
+    // The volume fills up while the host pauses: the item ends with kind 13,
+    // whose code is 0 (a write failure carries no file error number).
+    void aFailedWriteIsKind13WithCode0()
+    {
+        const QString small = QDir(engine->course.path()).filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkpath(small));
+        SmallVolume volume;
+        if (!volume.Mount(small, 256))
+            QSKIP(qPrintable(volume.Why()));
+        const QByteArray remote = Bytes(QStringLiteral("stereo48.mave"));
+        const MediaItem item = Serve(QStringLiteral("stereo48.mave"), remote);
+        // A whole page at the pause: the next write gets no byte in and fails
+        // with the volume's error.
+        QVERIFY(server->SetRule({{"path", "*.mave"}, {"pause_after", 4096}, {"pause_seconds", 3}}));
+        engine->decoder->Course(QDir(small), RemoteBase());
+        Play(item, small);
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(LocalPath(item, small)).size(), qint64(4096), Patience(20000));
+        QVERIFY(volume.Fill());
+        QTRY_COMPARE_WITH_TIMEOUT(engine->errors.size(), 1, Patience(20000));
+        QCOMPARE(engine->errors[0].kind, 13);
+        QCOMPARE(engine->errors[0].code, 0);
+        engine->decoder->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->decoder->PendingPlays(), 0, Patience(20000));
     }
 };
 
