@@ -174,7 +174,10 @@ private slots:
         QCOMPARE(result.body.size(), mediaSize - 1000);
         QVERIFY(result.body == media.mid(1000));
 
-        // The request reached the server with its own host name and query.
+        // The request reached the server with its own host name and query. The
+        // server notes the bytes it sent just after sending them, so the client
+        // can hold them all a moment before the log is complete.
+        QTRY_VERIFY_WITH_TIMEOUT(!LastRequest().value("outcome").toString().isEmpty(), 5000);
         const QJsonObject entry = LastRequest();
         QCOMPARE(entry.value("method").toString(), QStringLiteral("GET"));
         QCOMPARE(entry.value("url").toString(), url);

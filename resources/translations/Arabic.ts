@@ -494,4 +494,11 @@
         <translation>تؤدي إعادة تعيين البرنامج إلى حذف جميع الدورات المسجلة، لكنها لا تحذف الملفات. هل أنت متأكد من إعادة تعيين البرنامج؟</translation>
     </message>
 </context>
+<context>
+    <name>DesktopLinux</name>
+    <message>
+        <source>Playing.</source>
+        <translation>جارٍ تشغيل دورة</translation>
+    </message>
+</context>
 </TS>
