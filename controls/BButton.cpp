@@ -1,7 +1,5 @@
 #include "controls/BButton.h"
 
-#include <QIcon>
-
 BButton::BButton(const QString& name, const QString& toolTip, int iconSize, int width, int height,
                  int paddingBottom, QWidget* parent)
     : QPushButton(parent)
@@ -9,10 +7,15 @@ BButton::BButton(const QString& name, const QString& toolTip, int iconSize, int 
     setFocusPolicy(Qt::NoFocus);
     setToolTip(toolTip);
     setFixedSize(width, height ? height : width);
-    setIcon(QIcon(QStringLiteral(":/img/") + name + QStringLiteral(".svg")));
+    setIcon(QIcon(IconPath(name)));
     setIconSize(QSize(iconSize, iconSize));
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
-    if (paddingBottom != 0)
+    if (paddingBottom)
         setStyleSheet(QStringLiteral("QPushButton {padding-bottom: %1}").arg(paddingBottom));
+}
+
+QString BButton::IconPath(const QString& name)
+{
+    return QStringLiteral(":/img/") + name + QStringLiteral(".svg");
 }

@@ -2,8 +2,8 @@
 
 #include <QProxyStyle>
 
-// Makes a left click on a slider's groove jump straight to the clicked value
-// instead of paging towards it.
+// Makes a left click on a slider's groove move the handle straight to the
+// clicked point instead of paging towards it.
 class SClickable : public QProxyStyle {
     Q_OBJECT
 

@@ -1,119 +1,98 @@
 #include "controls/WSlider.h"
 
 #include "app/Theme.h"
+#include "controls/ChapterMarks.h"
 #include "controls/SClickable.h"
+#include "controls/SliderGroove.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionSlider>
 #include <QToolTip>
-#include <algorithm>
 #include <cmath>
 
-namespace {
-int Round(double value)
-{
-    return static_cast<int>(std::lround(value));
-}
-
-// Fills the two middle rows of the groove from pixel left to right (inclusive).
-void Bar(QPainter& painter, int left, int right, int mid, const QColor& colour)
-{
-    if (right < left)
-        return;
-    painter.fillRect(QRect(QPoint(left, mid - 1), QPoint(right, mid)), colour);
-}
-}  // namespace
-
 WSlider::WSlider(int minimum, int maximum, int value, QWidget* parent)
-    : QSlider(Qt::Horizontal, parent), played(QLatin1String(Theme::ColorAccent))
+    : QSlider(Qt::Horizontal, parent), playedColour(Theme::ColorAccent)
 {
     setFocusPolicy(Qt::NoFocus);
     setMinimum(minimum);
     setMaximum(maximum);
     setValue(value);
+    // The style is not owned by the widget; as a child it goes with it.
     auto* clickable = new SClickable;
-    clickable->setParent(this);  // a widget does not own the style it is given
+    clickable->setParent(this);
     setStyle(clickable);
 }
 
 void WSlider::Available(int value)
 {
-    available = maximum() != 0 ? double(value) / maximum() : 0.0;
+    available = maximum() != 0 ? double(value) / maximum() : 0;
     update();
 }
 
-void WSlider::Chapters(const QVector<Chapter>* list)
+void WSlider::Chapters(const QVector<Chapter>& list)
 {
     chapters = list;
 }
 
-bool WSlider::event(QEvent* event)
+void WSlider::Unfold(bool open, int width)
 {
-    if (event->type() == QEvent::ToolTip && chapters && !chapters->isEmpty()) {
-        ChapterToolTip(static_cast<QHelpEvent*>(event));
-        return true;
+    QWidget* control = parentWidget();
+    if (open) {
+        control->setFixedWidth(width);
+        show();
+        return;
     }
-    return QSlider::event(event);
+    hide();
+    control->setFixedWidth(width);
+    QCoreApplication::processEvents();
 }
 
-void WSlider::ChapterToolTip(QHelpEvent* help)
+bool WSlider::event(QEvent* event)
 {
-    QToolTip::showText(help->globalPos(), QStringLiteral(" "), this);
-    const Chapter* under = nullptr;
-    for (const Chapter& chapter : *chapters) {
-        const int x = maximum() != 0 ? Round((width() - 2) * chapter.time / maximum()) : 0;
-        if (x <= help->pos().x())
-            under = &chapter;
-    }
-    if (under)
-        QToolTip::showText(help->globalPos(), under->name, this);
+    if (event->type() != QEvent::ToolTip || chapters.isEmpty())
+        return QSlider::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    ShowChapterTip(help->pos(), help->globalPos());
+    return true;
+}
+
+void WSlider::ShowChapterTip(const QPoint& local, const QPoint& global)
+{
+    // The blank tip first makes Qt move an open tip to the new place.
+    QToolTip::showText(global, QStringLiteral(" "), this);
+    const int found = ChapterMarks::AtPixel(chapters, width(), maximum(), local.x());
+    if (found >= 0)
+        QToolTip::showText(global, chapters[found].name, this);
 }
 
 void WSlider::mousePressEvent(QMouseEvent* event)
 {
-    if (width() * available > Round(event->localPos().x()))
+    if (width() * available > std::round(event->localPos().x()))
         QSlider::mousePressEvent(event);
 }
 
 void WSlider::mouseMoveEvent(QMouseEvent* event)
 {
     const double limit = width() * available;
-    if (Round(event->localPos().x()) > limit) {
-        QMouseEvent held(event->type(), QPointF(limit, 0), event->windowPos(), event->screenPos(),
-                         event->button(), event->buttons(), event->modifiers(), event->source());
-        QSlider::mouseMoveEvent(&held);
+    if (std::round(event->localPos().x()) <= limit) {
+        QSlider::mouseMoveEvent(event);
         return;
     }
-    QSlider::mouseMoveEvent(event);
-}
-
-void WSlider::PaintSegment(QPainter& painter, int from, int length, int availablePx, int playedPx, int mid) const
-{
-    Bar(painter, from, from + std::min(length, availablePx - from) - 1, mid, availableColor);
-    Bar(painter, from, from + std::max(std::min(length, playedPx - from), 0) - 1, mid, played);
+    QMouseEvent held(event->type(), QPointF(limit, 0), event->windowPos(), event->screenPos(), event->button(),
+                     event->buttons(), event->modifiers(), event->source());
+    QSlider::mouseMoveEvent(&held);
 }
 
 void WSlider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const int w = width();
-    const int mid = height() / 2;
-    const double perUnit = double(w) / (maximum() < 2 ? 1 : maximum());
-    const int availablePx = Round(w * available);
-    const int playedPx = Round(value() * perUnit);
-    int m = 0;
-    if (chapters) {
-        for (const Chapter& chapter : *chapters) {
-            const int a = Round(chapter.time * perUnit);
-            Bar(painter, m, a - 2, mid, track);
-            PaintSegment(painter, m, a - m - 1, availablePx, playedPx, mid);
-            m = a + 1;
-        }
-    }
-    Bar(painter, m, w - 1, mid, track);
-    PaintSegment(painter, m, w - m, availablePx, playedPx, mid);
+    const int middle = height() / 2;
+    const QColor tones[] = {trackColour, availableColour, playedColour};
+    for (const SliderGroove::Bar& bar : SliderGroove::Bars(width(), maximum(), value(), available, chapters))
+        painter.fillRect(QRect(QPoint(bar.left, middle - 1), QPoint(bar.right, middle)), tones[bar.tone]);
 
     QStyleOptionSlider option;
     initStyleOption(&option);

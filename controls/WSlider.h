@@ -6,21 +6,28 @@
 #include <QSlider>
 #include <QVector>
 
-// A horizontal slider that paints its own groove: the part that may be sought
-// (the available fraction), the part already played, and a 2-pixel gap at
-// every chapter start. Clicks jump to the clicked value; nothing past the
-// available part can be reached.
+// A horizontal slider that paints its own groove: the part not yet
+// available, the available part and the played part, split into one segment
+// per chapter. Clicks jump straight to the clicked point, but only inside the
+// available part; a drag stops at its end.
 class WSlider : public QSlider {
     Q_OBJECT
 
 public:
     WSlider(int minimum, int maximum, int value, QWidget* parent = nullptr);
 
-    // value / maximum of the groove becomes available; 0 when the maximum is 0.
+    // value seconds of maximum() may be sought (and show as available).
     void Available(int value);
+    // The chapters the groove is split by and the tool tip names. The slider
+    // keeps its own copy, so the row they came from may go away.
+    void Chapters(const QVector<Chapter>& list);
+
     double AvailableFraction() const { return available; }
-    // The chapter list of the current item (not owned; may be null).
-    void Chapters(const QVector<Chapter>* list);
+
+    // For a slider that hovering its control reveals: open widens the
+    // control to width and shows the slider; closing hides it and narrows
+    // the control back to width, and the bar around lays out at once.
+    void Unfold(bool open, int width);
 
 protected:
     bool event(QEvent* event) override;
@@ -29,13 +36,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Paints one segment [from, to) of the groove: track, available, played.
-    void PaintSegment(class QPainter& painter, int from, int length, int availablePx, int playedPx, int mid) const;
-    void ChapterToolTip(class QHelpEvent* help);
+    void ShowChapterTip(const QPoint& local, const QPoint& global);
 
-    const QVector<Chapter>* chapters = nullptr;
-    QColor track{0x55, 0x55, 0x55};
-    QColor availableColor{0xCC, 0xCC, 0xCC};
-    QColor played;
+    QVector<Chapter> chapters;
+    const QColor trackColour{0x55, 0x55, 0x55};
+    const QColor availableColour{0xCC, 0xCC, 0xCC};
+    const QColor playedColour;
     double available = 1.0;
 };

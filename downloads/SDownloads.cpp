@@ -99,6 +99,11 @@ void SDownloads::SetPaused(bool paused, const QByteArray& mid)
     queue.SetPaused(paused, mid);
 }
 
+void SDownloads::SetPlaying(const QByteArray& mid)
+{
+    queue.SetPlaying(mid);
+}
+
 QList<WDownload*> SDownloads::Rows() const
 {
     QList<WDownload*> ordered;

@@ -24,6 +24,7 @@ public:
              const QString& name);
     void SetWindow(int from, int till);
     void SetPaused(bool paused, const QByteArray& mid = QByteArray());
+    void SetPlaying(const QByteArray& mid);
 
     WDownload* Row(qint64 id) const { return rows.value(id); }
     // The rows in order of work.

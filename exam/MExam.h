@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/ExamInfo.h"
+#include "library/WExam.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -12,7 +13,6 @@
 class BLoad;
 class QLabel;
 class QTimer;
-class WExam;
 class WQuestion;
 
 // The overlay in which an exam is taken: its heading and rules, "Start

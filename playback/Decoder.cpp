@@ -258,8 +258,8 @@ void Decoder::WaitForHeader(bool ready)
     while (!ready && !fetcher->DataPresent()) {
         if (Stopping())
             throw Stopped();
-        if (const int failure = fetcher->Error())
-            throw EX{failure, file.FileError(), QString()};
+        if (fetcher->Error())
+            throw fetcher->Failure();
         emit Loading(0, fetcher->StatusText());
         QThread::msleep(PollMs);
     }
@@ -621,8 +621,8 @@ void Decoder::WaitForData()
         const qint64 arrived = file.PresentSize() - present;
         if (arrived >= waitTarget)
             break;
-        if (const int failure = fetcher->Error())
-            throw EX{failure, file.FileError(), QString()};
+        if (fetcher->Error())
+            throw fetcher->Failure();
         emit Loading(double(arrived) / double(waitTarget), fetcher->StatusText());
         QThread::msleep(PollMs);
     }

@@ -14,6 +14,7 @@
 #include "library/WSide.h"
 #include "settings/SSettings.h"
 #include "support/SideFixture.h"
+#include "support/UrlCatcher.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -239,9 +240,9 @@ private slots:
         for (QAction* action : menu->actions())
             QVERIFY(qobject_cast<WAction*>(action)->Label()->text() == action->text());
 
-        UrlCatcher urls;
+        UrlCatcher urls({"https", "file"});
         Choose(menu.get(), "Support Page");
-        QCOMPARE(urls.urls, (QList<QUrl>{QUrl("https://app.marendo.test/aaaaaaaaaaaaaaaaaaaaaaaa/"
+        QCOMPARE(urls.opened, (QList<QUrl>{QUrl("https://app.marendo.test/aaaaaaaaaaaaaaaaaaaaaaaa/"
                                               "0c0c0c0c0c0c0c0c0c0c0c01")}));
     }
 
@@ -251,16 +252,16 @@ private slots:
         SideFixture::AddCourse(Lid, Cid(1), Folder("here"), Info("Here"), 2);
         SideFixture::AddCourse(Lid, Cid(2), Folder("gone"), Info("Gone"), 1);
         Side();
-        UrlCatcher urls;
+        UrlCatcher urls({"https", "file"});
         std::unique_ptr<QMenu> present(Tile(Cid(1))->BuildMenu());
         Choose(present.get(), "Show Storage Location");
-        QCOMPARE(urls.urls, QList<QUrl>{QUrl::fromLocalFile(Folder("here"))});
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(Folder("here"))});
         QVERIFY(SideFixture::Dialogs().isEmpty());
 
         // A folder the file manager cannot show: its path, to be copied.
         std::unique_ptr<QMenu> missing(Tile(Cid(2))->BuildMenu());
         Choose(missing.get(), "Show Storage Location");
-        QCOMPARE(urls.urls.size(), 1);
+        QCOMPARE(urls.opened.size(), 1);
         QCOMPARE(SideFixture::Dialogs().size(), 1);
         WDialog* dialog = SideFixture::Dialogs().first();
         QVERIFY(SideFixture::Message(dialog).contains(Folder("gone")));

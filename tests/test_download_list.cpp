@@ -9,6 +9,7 @@
 #include "playback/MediaFile.h"
 #include "support/CourseServer.h"
 #include "support/SideFixture.h"
+#include "support/UrlCatcher.h"
 #include "video/WLoad.h"
 
 #include <QDir>
@@ -106,9 +107,9 @@ private slots:
         QVERIFY(downloads.OffLabel()->isVisible());
         QVERIFY(!downloads.PauseButton()->isVisible());
 
-        UrlCatcher urls;
+        UrlCatcher urls({"https", "file"});
         downloads.HelpButton()->click();
-        QCOMPARE(urls.urls, QList<QUrl>{QUrl("https://app.marendo.test/player/help/downloads")});
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl("https://app.marendo.test/player/help/downloads")});
     }
 
     void rowsAddedAndDeleted()
@@ -223,12 +224,12 @@ private slots:
         SDownloads& downloads = Make();
         downloads.Add(lid, cid, Mid(1), false, MediaSize, "Here");
         downloads.Add(QByteArray(12, '\x01'), cid, Mid(2), false, MediaSize, "Orphan");
-        UrlCatcher urls;
+        UrlCatcher urls({"https", "file"});
         QCOMPARE(downloads.Rows().at(0)->FolderButton()->toolTip(), QStringLiteral("Open Folder"));
         downloads.Rows().at(0)->FolderButton()->click();
-        QCOMPARE(urls.urls, QList<QUrl>{QUrl::fromLocalFile(Folder())});
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(Folder())});
         downloads.Rows().at(1)->FolderButton()->click();
-        QCOMPARE(urls.urls.size(), 1);
+        QCOMPARE(urls.opened.size(), 1);
         QCOMPARE(SideFixture::Dialogs().size(), 1);
         QCOMPARE(SideFixture::Message(SideFixture::Dialogs().first()), QStringLiteral("<div>Course Gone.</div>"));
     }

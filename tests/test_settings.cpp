@@ -9,6 +9,7 @@
 #include "downloads/SDownloads.h"
 #include "settings/SSettings.h"
 #include "support/SideFixture.h"
+#include "support/UrlCatcher.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -359,10 +360,10 @@ private slots:
     {
         qputenv("MARENDO_SERVER_HOST", "app.marendo.test");
         SSettings& pane = Make();
-        UrlCatcher urls;
+        UrlCatcher urls({"https", "file"});
         QCOMPARE(pane.HelpButton()->toolTip(), QStringLiteral("Settings Help"));
         pane.HelpButton()->click();
-        QCOMPARE(urls.urls, QList<QUrl>{QUrl("https://app.marendo.test/player/help/setting")});
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl("https://app.marendo.test/player/help/setting")});
     }
 };
 

@@ -1,26 +1,22 @@
 #include "video/WLoad.h"
 
+#include "video/LoadArc.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
-namespace {
-constexpr int TurnMs = 2000;
-}  // namespace
-
 WLoad::WLoad(int diameter, int lineWidth, int textSize, const QColor& arc, std::optional<QColor> background,
              QWidget* parent)
     : QWidget(parent), diameter(diameter), lineWidth(lineWidth), textSize(textSize), arc(arc),
-      background(std::move(background))
+      background(background)
 {
-    const int side = diameter + lineWidth + 2;
-    setFixedSize(side, side);
+    setFixedSize(diameter + lineWidth + 2, diameter + lineWidth + 2);
     animation.setStartValue(0.0);
     animation.setEndValue(2.0);
-    animation.setDuration(TurnMs);
+    animation.setDuration(2000);
     animation.setLoopCount(-1);
     connect(&animation, &QVariantAnimation::valueChanged, this, &WLoad::Phase);
-    Recentre();
 }
 
 void WLoad::Progress(double value)
@@ -32,9 +28,8 @@ void WLoad::Progress(double value)
     }
     if (animation.state() != QAbstractAnimation::Running)
         animation.start();
-    Recentre();
     show();
-    update(area);
+    update(UpdateArea());
 }
 
 void WLoad::Stop()
@@ -43,22 +38,29 @@ void WLoad::Stop()
     hide();
 }
 
+bool WLoad::Spinning() const
+{
+    return animation.state() == QAbstractAnimation::Running;
+}
+
+QString WLoad::Text() const
+{
+    if (progress <= 0)
+        return QString();
+    return QStringLiteral("%1%").arg(std::lround(progress * 100));
+}
+
 void WLoad::Phase(const QVariant& value)
 {
     phase = value.toDouble();
-    Recentre();
-    update(area);
+    update(UpdateArea());
 }
 
-void WLoad::Recentre()
+// The arc with its pen and a pixel of slack, centred in the widget.
+QRect WLoad::UpdateArea() const
 {
     const int side = diameter + lineWidth + 2;
-    area = QRect((width() - side) / 2, (height() - side) / 2, side, side);
-}
-
-void WLoad::resizeEvent(QResizeEvent*)
-{
-    Recentre();
+    return QRect((width() - side) / 2, (height() - side) / 2, side, side);
 }
 
 void WLoad::paintEvent(QPaintEvent* event)
@@ -68,17 +70,17 @@ void WLoad::paintEvent(QPaintEvent* event)
     if (background)
         painter.fillRect(event->rect(), *background);
     painter.setPen(QPen(QBrush(arc), lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    const QRectF square((width() - diameter + 1) / 2, (height() - diameter + 1) / 2, diameter, diameter);
-    const double offset = phase <= 1 ? 225 * phase : 225 + 495 * (phase - 1);
-    const double span = phase <= 1 ? 45 + 270 * phase : 315 - 270 * (phase - 1);
-    // currentTime counts every loop, so the arc keeps turning.
-    painter.drawArc(square, int(-animation.currentTime() / 2.0 - 16 * offset), int(-16 * span));
-    if (progress > 0) {
-        painter.setPen(QPen(QColor(Qt::white), lineWidth));
-        QFont font = painter.font();
-        font.setPixelSize(textSize);
-        font.setWeight(QFont::Bold);
-        painter.setFont(font);
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("%1%").arg(std::lround(progress * 100)));
-    }
+    const QRect circle((width() - diameter + 1) / 2, (height() - diameter + 1) / 2, diameter, diameter);
+    const LoadArc::Angles angles = LoadArc::At(phase, animation.currentTime());
+    painter.drawArc(circle, angles.start, angles.span);
+
+    const QString text = Text();
+    if (text.isEmpty())
+        return;
+    painter.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), lineWidth));
+    QFont font = painter.font();
+    font.setPixelSize(textSize);
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
+    painter.drawText(rect(), Qt::AlignCenter, text);
 }

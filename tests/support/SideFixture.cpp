@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFontDatabase>
 #include <QJsonDocument>
@@ -128,16 +127,4 @@ void SideFixture::CloseDialogs()
         dialog->close();
         dialog->deleteLater();
     }
-}
-
-UrlCatcher::UrlCatcher()
-{
-    for (const char* scheme : {"https", "http", "file"})
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "Open");
-}
-
-UrlCatcher::~UrlCatcher()
-{
-    for (const char* scheme : {"https", "http", "file"})
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 }

@@ -6,10 +6,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
-#include <QObject>
 #include <QSqlError>
 #include <QString>
-#include <QUrl>
 #include <memory>
 
 // Signal spies on the side area's database failures.
@@ -59,19 +57,4 @@ private:
     TestEnv env;
     std::unique_ptr<Config> config;
     std::unique_ptr<QTranslator> translator;
-};
-
-// Catches the addresses the program hands to the system (browser, file
-// manager) instead of opening them.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    UrlCatcher();
-    ~UrlCatcher() override;
-
-    QList<QUrl> urls;
-
-public slots:
-    void Open(const QUrl& url) { urls << url; }
 };
