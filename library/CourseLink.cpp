@@ -1,5 +1,6 @@
 #include "library/CourseLink.h"
 
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -14,4 +15,11 @@ std::optional<CourseLink::Ids> CourseLink::Parse(const QString& text, const QStr
     if (!match.hasMatch())
         return std::nullopt;
     return Ids{QByteArray::fromHex(match.captured(1).toLatin1()), QByteArray::fromHex(match.captured(2).toLatin1())};
+}
+
+QString CourseLink::Dropped(const QMimeData* data)
+{
+    if (data->hasUrls() && !data->urls().isEmpty())
+        return data->urls().first().toString();
+    return data->hasText() ? data->text() : QString();
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The main window's small decisions, free of widgets.
+class WinRules {
+public:
+    // At this width and below the side area docks under the player.
+    static constexpr int NarrowWidth = 650;
+    static constexpr int WideSideWidth = 350;
+
+    static bool Narrow(int windowWidth) { return windowWidth <= NarrowWidth; }
+    // The side area's fixed width: beside the player, or the whole width below it.
+    static int SideWidth(bool narrow);
+    // Whether a rate step calls for the notice about the processing load:
+    // faster than normal while the user has not acknowledged it.
+    static bool RateNotice(int step, bool noticeSeen);
+    // What the content hosts' addresses of a course's media files hold
+    // between the host number and the file name:
+    // ".<domain>/<lid hex>/<cid hex>/".
+    static QString RemoteBase(const QString& cdnDomain, const QByteArray& lid, const QByteArray& cid);
+};
