@@ -17,6 +17,7 @@
 #include "errors/MError.h"
 #include "exam/ExamRules.h"
 #include "exam/MExam.h"
+#include "exam/MText.h"
 #include "library/CourseLink.h"
 #include "library/WContent.h"
 #include "library/WExam.h"
@@ -229,6 +230,9 @@ void Win::ResizeDecoder(const QSize& size)
 void Win::Arrange()
 {
     const int narrowNow = WinRules::Narrow(width()) ? 1 : 0;
+    // The side area takes all the room it is given: below the player, the
+    // player keeps its own share.
+    grid->setRowMinimumHeight(0, narrowNow == 1 ? WinRules::PlayerHeight(width(), height()) : 0);
     if (narrowNow == narrow)
         return;
     narrow = narrowNow;
@@ -503,7 +507,10 @@ bool Win::PlayerEvent(QEvent* event)
         ResizeDecoder(static_cast<QResizeEvent*>(event)->size());
         return false;
     case QEvent::Wheel:
-        Perform(InputTable::ForWheel(static_cast<QWheelEvent*>(event)->angleDelta().y()));
+        // What a text or an exam page did not scroll (it was at its end)
+        // lands here too; it must not change the volume unseen.
+        if (main->TextView()->isHidden() && main->ExamOverlay()->isHidden())
+            Perform(InputTable::ForWheel(static_cast<QWheelEvent*>(event)->angleDelta().y()));
         return true;
     case QEvent::HoverMove:
         main->Activity(true);

@@ -4,10 +4,17 @@
 #include "library/JsonRead.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 int WinRules::SideWidth(bool narrow)
 {
     return narrow ? QWIDGETSIZE_MAX : WideSideWidth;
+}
+
+int WinRules::PlayerHeight(int windowWidth, int windowHeight)
+{
+    return std::min(int(std::lround(windowWidth * 9 / 16.0)), windowHeight * 2 / 3);
 }
 
 bool WinRules::RateNotice(int step, bool noticeSeen)

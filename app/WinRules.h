@@ -13,6 +13,10 @@ public:
     static bool Narrow(int windowWidth) { return windowWidth <= NarrowWidth; }
     // The side area's fixed width: beside the player, or the whole width below it.
     static int SideWidth(bool narrow);
+    // The player's height when the side area is docked under it in a window
+    // of that size: a 16:9 picture as wide as the window, but never more than
+    // two thirds of the window, so the list below stays usable.
+    static int PlayerHeight(int windowWidth, int windowHeight);
     // Whether a rate step calls for the notice about the processing load:
     // faster than normal while the user has not acknowledged it.
     static bool RateNotice(int step, bool noticeSeen);

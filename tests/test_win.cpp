@@ -23,6 +23,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 class TestWin : public QObject {
@@ -51,7 +52,7 @@ class TestWin : public QObject {
             return false;
         if (narrow)
             return side.left() == 1 && side.top() == player.bottom() + 2 && side.width() == width - 2
-                && player.width() == width - 2;
+                && player.width() == width - 2 && player.height() == std::lround(width * 9 / 16.0);
         return side.left() == player.right() + 2 && side.top() == 1 && side.width() == 350
             && side.right() == width - 2;
     }

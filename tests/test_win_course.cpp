@@ -1,6 +1,7 @@
 // Opening and closing a course in the main window against the course
 // server: the refresh and what it stores, the course picture, failures of
 // the refresh, the wait while it is out, and the row menu's requests.
+#include "app/Config.h"
 #include "app/Win.h"
 #include "controls/WFoot.h"
 #include "controls/WGain.h"
@@ -30,6 +31,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtTest>
@@ -128,12 +130,17 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(Refreshes().size(), 1);
 
-        // A text opens in the viewer; going back closes the course.
+        // A text opens in the viewer; what its page does not scroll leaves
+        // the volume alone. Going back closes the course.
         WContent* text = WinFixture::Row(win, 0);
         win.Activate(text);
         QCOMPARE(win.CurrentItem(), text);
         QVERIFY(text->Current());
         QVERIFY(win.Main()->TextView()->isVisible());
+        QWheelEvent wheel(QPointF(50, 50), QPointF(win.Main()->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(win.Main(), &wheel);
+        QCOMPARE(win.Main()->Foot()->Gain()->Slider()->value(), 50);
         win.CloseCourse();
         QVERIFY(!win.CourseOpen());
         QVERIFY(!win.CurrentItem());
@@ -196,6 +203,22 @@ private slots:
             QVERIFY(fixture->Server().ClearRules());
             QVERIFY(WinFixture::Open(win));
         }
+    }
+
+    void drawingSettingsMakeANewSurface()
+    {
+        Win win;
+        QVERIFY(WinFixture::Open(win));
+        const QPointer<QWidget> surface = win.Main()->VideoWidget();
+        QVERIFY(surface);
+        emit win.Side()->SettingChanged(QStringLiteral("pcont"));
+        QVERIFY(surface);
+        Config::Get().quality = 3;
+        emit win.Side()->SettingChanged(QStringLiteral("vquality"));
+        QVERIFY(!surface);
+        QVERIFY(win.Main()->VideoWidget());
+        QCOMPARE(win.Main()->VideoWidget()->parentWidget(), win.Main());
+        Config::Get().quality = 1;
     }
 
     void waitsWithoutFreezing()

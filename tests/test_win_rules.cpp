@@ -143,6 +143,10 @@ private slots:
             QCOMPARE(WinRules::Narrow(width.first), width.second);
         QCOMPARE(WinRules::SideWidth(false), 350);
         QCOMPARE(WinRules::SideWidth(true), QWIDGETSIZE_MAX);
+        // Below, the player keeps a 16:9 picture's height, at most two thirds of the window.
+        QCOMPARE(WinRules::PlayerHeight(600, 700), 338);
+        QCOMPARE(WinRules::PlayerHeight(640, 900), 360);
+        QCOMPARE(WinRules::PlayerHeight(600, 300), 200);
     }
 
     void rateNotice()
