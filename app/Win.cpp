@@ -689,7 +689,7 @@ void Win::StopItem(bool keepArea, bool ending)
         item->SetCurrent(false);
     if (media)
         StopMedia(media, ending);
-    else if (ending)
+    else if (ending && decoder)  // none yet when the window closes while it is being built
         decoder->Stop(true);
     currentItem = nullptr;
     gate = nullptr;
