@@ -43,6 +43,7 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -54,6 +55,7 @@
 #include <QScreen>
 #include <QSizeGrip>
 #include <QSqlError>
+#include <QThread>
 #include <QUrl>
 #include <QWheelEvent>
 #include <cmath>
@@ -718,11 +720,24 @@ void Win::DeleteFiles(WMedia* item)
 {
     if (!item)
         return;
-    if (item == currentMedia)
+    if (item == currentMedia) {
         StopItem(false, false);
+        AwaitRelease();
+    }
     const QByteArray& id = item->Row().media.id;
     QFile::remove(storage.filePath(MediaFile::FileName(id, false)));
     QFile::remove(storage.filePath(MediaFile::FileName(id, true)));
+}
+
+// The decoder closes the stopped item's file a moment after the stop, and a
+// file still open cannot be deleted everywhere.
+void Win::AwaitRelease() const
+{
+    constexpr int LongestWaitMs = 3000;
+    QElapsedTimer waited;
+    waited.start();
+    while (decoder->PendingPlays() > 0 && waited.elapsed() < LongestWaitMs)
+        QThread::msleep(5);
 }
 
 bool Win::ExamActive()

@@ -111,6 +111,7 @@ private:
     void EndOpening();
     void ShowCoursePicture(const QDir& pictures, const QString& name);
     void StopMedia(WMedia* media, bool ending);
+    void AwaitRelease() const;
     void SettingChanged(const QString& key);
     void Restart();
     void ResetData();

@@ -198,9 +198,26 @@ private slots:
         QTRY_COMPARE(SideFixture::Count("uploads"), 0);
 
         // The audio item plays with the course picture instead of a video.
-        QTRY_VERIFY_WITH_TIMEOUT(Plays(win, WinFixture::Row(win, 1)), Patience(30000));
+        auto* talk = qobject_cast<WMedia*>(WinFixture::Row(win, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(Plays(win, talk), Patience(30000));
         QVERIFY(!lecture->Current());
         QVERIFY(SideFixture::Dialogs().isEmpty());
+
+        // Deleting the playing item's files stops it first.
+        const QDir storage(fixture->Storage());
+        const QString normal = MediaFile::FileName(talk->Row().media.id, false);
+        const QString low = MediaFile::FileName(talk->Row().media.id, true);
+        QVERIFY(storage.exists(normal));
+        QFile lowFile(storage.filePath(low));
+        QVERIFY(lowFile.open(QIODevice::WriteOnly));
+        lowFile.close();
+        win.DeleteFiles(talk);
+        QVERIFY(!win.CurrentItem());
+        QVERIFY(!win.IsPlaying());
+        QCOMPARE(win.Engine()->PendingPlays(), 0);
+        QVERIFY(!storage.exists(normal));
+        QVERIFY(!storage.exists(low));
+        QVERIFY(storage.exists(MediaFile::FileName(id, false)));
     }
 
     void desktopMediaControlsAndScreenSaver()
