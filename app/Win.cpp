@@ -1,6 +1,7 @@
 #include "app/Win.h"
 
 #include "app/WDialog.h"
+#include "library/WSide.h"
 #include "store/Database.h"
 
 #include <QCloseEvent>
@@ -51,4 +52,16 @@ bool Win::event(QEvent* event)
     default:
         return QFrame::event(event);
     }
+}
+
+void Win::Link(const QString& link)
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    if (link.isEmpty())
+        return;
+    if (auto* area = findChild<WSide*>())
+        area->AddCourse(link);
 }
