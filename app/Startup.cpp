@@ -54,6 +54,8 @@ int Startup::Run(QApplication& app, const QStringList& links)
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QCoreApplication::setApplicationName(QStringLiteral("Marendo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARENDO_VERSION));
+    // The desktop matches the window to the installed desktop entry by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MARENDO_APP_ID));
     // Before the database is opened: one program per data folder.
     SingleInstance instance(DatabaseFolder());
     switch (instance.Start(links)) {
