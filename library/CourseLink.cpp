@@ -1,5 +1,6 @@
 #include "library/CourseLink.h"
 
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -36,4 +37,11 @@ std::optional<CourseLink::Ids> CourseLink::Parse(const QString& text, const QStr
     if (!match.hasMatch())
         return std::nullopt;
     return IdsOf(match);
+}
+
+QString CourseLink::Dropped(const QMimeData* data)
+{
+    if (data->hasUrls() && !data->urls().isEmpty())
+        return data->urls().first().toString();
+    return data->hasText() ? data->text() : QString();
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class QMimeData;
+
 // A course link as the support page shows it:
 // "https://<application server host>/<lid>/<cid>", each identifier 24
 // lower-case hexadecimal digits. A trailing slash, a query or a fragment and
@@ -19,4 +21,7 @@ public:
     // the program's own scheme, "marendo://<lid>/<cid>" (what a web page
     // hands over); none when the text is no such link.
     static std::optional<Ids> Parse(const QString& text, const QString& host);
+    // The text of something dropped on the window: its first link, or its
+    // plain text.
+    static QString Dropped(const QMimeData* data);
 };
