@@ -794,6 +794,18 @@ void Win::Link(const QString& link)
     show();
     raise();
     activateWindow();
-    if (!link.isEmpty())
-        side->AddCourse(link);
+    if (link.isEmpty())
+        return;
+    // Another course takes the place of the open one (not while an exam runs
+    // or while a course is still being opened); the open one's own link
+    // leaves it as it is.
+    const std::optional<CourseLink::Ids> ids = CourseLink::Parse(link, BuildSettings::ServerHost());
+    if (ids && courseOpen) {
+        if ((ids->lid == lid && ids->cid == cid) || !side->isEnabled())
+            return;
+        CloseCourse();
+        if (courseOpen)
+            return;
+    }
+    side->AddCourse(link);
 }

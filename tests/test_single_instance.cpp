@@ -1,8 +1,7 @@
-#include "app/Config.h"
 #include "app/SingleInstance.h"
-#include "app/Startup.h"
 #include "app/Win.h"
 #include "store/Database.h"
+#include "support/ProgramRun.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -285,34 +284,19 @@ private slots:
         bool restored = false;
         bool active = false;
         int laterCode = -1;
-        QTimer driver;
-        connect(&driver, &QTimer::timeout, this, [&] {
-            Win* win = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* candidate = qobject_cast<Win*>(top); candidate && candidate->isVisible())
-                    win = candidate;
-            }
-            // The window's construction runs events of its own; the user's
-            // part begins once the program's loop runs.
-            if (!win || QThread::currentThread()->loopLevel() == 0)
-                return;
-            driver.stop();
-            win->showMinimized();
+        const int code = ProgramRun::Run({}, [&](Win& win) {
+            win.showMinimized();
             other.show();
             other.activateWindow();
             minimizedBefore = QTest::qWaitFor([&other] { return other.isActiveWindow(); }, Patience)
-                && win->isMinimized() && !win->isActiveWindow();
+                && win.isMinimized() && !win.isActiveWindow();
             QProcess* later = Spawn(QByteArray(), {});
             if (QTest::qWaitFor([later] { return later->state() == QProcess::NotRunning; }, Patience))
                 laterCode = later->exitCode();
-            restored = QTest::qWaitFor([win] { return !win->isMinimized(); }, Patience);
-            active = QTest::qWaitFor([win] { return win->isActiveWindow(); }, Patience);
-            win->close();
+            restored = QTest::qWaitFor([&win] { return !win.isMinimized(); }, Patience);
+            active = QTest::qWaitFor([&win] { return win.isActiveWindow(); }, Patience);
         });
-        driver.start(10);
-        QCOMPARE(Startup::Run(*qApp), 0);
-        QSqlDatabase::database().close();
-        QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
+        QCOMPARE(code, 0);
         QVERIFY(minimizedBefore);
         QCOMPARE(laterCode, 0);
         QVERIFY(restored);
