@@ -119,11 +119,11 @@ class TestSingleInstance : public QObject {
     }
 
     // Starts a helper (or, with an empty mode, the real program) and leaves it running.
-    QProcess* Spawn(const QByteArray& mode, const QStringList& arguments)
+    QProcess* Spawn(const QByteArray& mode, const QStringList& arguments, const QString& folder = QString())
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(folderVariable), env->DataFolder());
+        environment.insert(QString::fromLatin1(folderVariable), folder.isEmpty() ? env->DataFolder() : folder);
         environment.insert(QString::fromLatin1(reportVariable), report);
         if (!mode.isEmpty())
             environment.insert(QString::fromLatin1(modeVariable), QString::fromLatin1(mode));
@@ -200,6 +200,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ReceivedBy(first->processId()).size(), 2, Patience);
         QCOMPARE(ReceivedBy(first->processId()), QList<QStringList>({{Link, QStringLiteral("a second link")}, {}}));
         QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    void anotherDataFolderHasItsOwnProgram()
+    {
+        QProcess* first = Spawn("hold", {});
+        QTRY_COMPARE_WITH_TIMEOUT(RoleOf(first->processId()), QStringLiteral("first"), Patience);
+        QProcess* other = Spawn("hold", {Link}, QDir(env->Root().path()).filePath(QStringLiteral("other")));
+        QTRY_COMPARE_WITH_TIMEOUT(RoleOf(other->processId()), QStringLiteral("first"), Patience);
+        QVERIFY(ReceivedBy(first->processId()).isEmpty());
     }
 
     void aKilledProgramDoesNotBlockTheNextStart()
