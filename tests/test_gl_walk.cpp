@@ -19,6 +19,7 @@
 #include "controls/BButton.h"
 #include "controls/LTime.h"
 #include "controls/WFoot.h"
+#include "controls/WHead.h"
 #include "controls/WMain.h"
 #include "controls/WSlider.h"
 #include "downloads/SDownloads.h"
@@ -113,7 +114,8 @@ class TestGlWalk : public QObject {
     {
         if (shots.path() == QLatin1String("."))
             return;
-        QCoreApplication::processEvents();
+        // Rows that open or close move for a moment: the picture shows them settled.
+        QTest::qWait(500);
         const QString name = QStringLiteral("%1-%2-%3.png").arg(language).arg(++shotNumber, 2, 10, QLatin1Char('0')).arg(screen);
         QVERIFY(win.grab().save(shots.filePath(name)));
     }
@@ -216,6 +218,11 @@ class TestGlWalk : public QObject {
         const QImage picture = win.Main()->VideoWidget()->grab().toImage();
         QVERIFY(!picture.isNull());
         QVERIFY(qGray(picture.pixel(picture.width() / 2, picture.height() / 3)) > 20);
+        // The pointer over the player brings the header and the footer.
+        QTest::mouseMove(win.Main(), QPoint(20, 20));
+        QTest::mouseMove(win.Main(), win.Main()->rect().center());
+        QTRY_VERIFY(win.Main()->Foot()->isVisible());
+        QVERIFY(win.Main()->Head()->isVisible());
         Shot(win, "video");
 
         // Right seeks ten seconds ahead.
