@@ -44,6 +44,7 @@
 #include "store/CourseStore.h"
 #include "support/CourseServer.h"
 #include "support/ProgramRun.h"
+#include "support/WinFixture.h"
 #include "test_engine_harness.h"
 #include "video/MImage.h"
 #include "video/MLoad.h"
@@ -76,17 +77,6 @@ QString DemoFolder()
 {
     return qEnvironmentVariableIsSet("MARENDO_DEMO_COURSE") ? qEnvironmentVariable("MARENDO_DEMO_COURSE")
                                                             : QStringLiteral(MARENDO_DEMO_SMALL);
-}
-
-// The saved position of an item (metas key 0), none without one.
-std::optional<int> SavedPosition(const QString& id)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT num FROM metas WHERE id = ? AND key = 0"));
-    query.addBindValue(QByteArray::fromHex(id.toLatin1()));
-    if (!query.exec() || !query.next())
-        return std::nullopt;
-    return query.value(0).toInt();
 }
 
 void Click(QWidget* widget)
@@ -343,7 +333,7 @@ class TestGlWalk : public QObject {
         if (!QTest::qWaitFor([&] { return Plays(win, streaming, 6); }, Patience(40000)))
             return -1;
         Click(Row(win, Id("b9")));
-        return SavedPosition(Id("b8")).value_or(-1);
+        return WinFixture::SavedPosition(QByteArray::fromHex(Id("b8").toLatin1())).value_or(-1);
     }
 
     // Queues the second lecture while downloads are off, opens the night
