@@ -67,8 +67,7 @@ int Pipeline(const QString& path, int width, int height)
 
     qint64 shown = 0;
     std::unique_ptr<QThread> consumer(QThread::create([&] {
-        quint64 clears = 0;
-        while (AVFrame* frame = queue.Take(clears)) {
+        while (AVFrame* frame = queue.Take().frame) {
             ++shown;
             av_frame_free(&frame);
         }
@@ -81,7 +80,7 @@ int Pipeline(const QString& path, int width, int height)
     const auto filter = [&] {
         graph.Push(decoded);
         if (AVFrame* filtered = graph.Pull())
-            queue.Push(filtered);
+            queue.Push(filtered, 0);
     };
     while (av_read_frame(format, packet) >= 0) {
         if (packet->stream_index == videoIndex && codec.Send(packet)) {

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <cmath>
+#include <limits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -23,6 +24,10 @@ constexpr qint64 MiB = 1048576;
 constexpr int PollMs = 50;
 // A saved position this close to the end starts the item from its beginning.
 constexpr int ResumeMargin = 30;
+// Audio timestamps further than this from where the sound was expected mark
+// a jump in the stream (a gap, a splice), not a rounding difference.
+constexpr double SoundJumpSeconds = 0.5;
+constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
 
 EX Stopped()
 {
@@ -238,6 +243,8 @@ void Decoder::Reset()
     downloadedSeconds = -1;
     lastSecond = -1;
     duration = -1;
+    soundNext = Unknown;
+    filteredNext = Unknown;
 }
 
 void Decoder::OpenFile(const PlayRequest& request)
@@ -309,8 +316,13 @@ void Decoder::SetUpAudio(AVStream* stream)
     audioDevice = AudioOutputFormat::Device(settings.audioDevice);
     audioFormat = AudioOutputFormat::Format(audioDevice, settings, codec->ch_layout.nb_channels,
                                             codec->sample_rate);
-    audioGraph.Build(codec, stream->time_base, rate, settings.Volume(gain), audioFormat);
     audioStream = stream;
+    BuildAudioGraph();
+}
+
+void Decoder::BuildAudioGraph()
+{
+    audioGraph.Build(audioCodec.Get(), audioStream->time_base, rate, settings.Volume(gain), audioFormat);
 }
 
 void Decoder::SetUpVideo(AVStream* stream)
@@ -325,8 +337,8 @@ void Decoder::StartPlayer()
 {
     if (!audioStream && !videoStream)
         throw EX{603, AVERROR_STREAM_NOT_FOUND, QString()};
-    player->Prepare(audioDevice, audioStream ? audioFormat : QAudioFormat(),
-                    videoStream ? videoGraph.TimeBase() : AVRational{1, 1});
+    player->Prepare(audioDevice, audioStream ? audioFormat : QAudioFormat());
+    audioHold.Reset(videoStream != nullptr);
     player->Begin(currentPlay);
 }
 
@@ -376,6 +388,7 @@ void Decoder::CleanUp()
     }
     audioStream = nullptr;
     videoStream = nullptr;
+    audioHold.Free();
     audioCodec.Free();
     audioGraph.Free();
     videoCodec.Free();
@@ -423,8 +436,14 @@ void Decoder::ExecuteSeek()
     } else {
         SeekStream(audioStream, AVSEEK_FLAG_ANY);
     }
-    if (audioStream)
+    if (audioStream) {
         audioCodec.Flush();
+        // The tempo filter still holds sound from before the seek.
+        BuildAudioGraph();
+    }
+    audioHold.Reset(videoStream != nullptr);
+    soundNext = Unknown;
+    filteredNext = Unknown;
     avformat_flush(format);
     // A read that gave way to this seek left its EAGAIN in the I/O context,
     // which would otherwise be reported again in place of a later end of file.
@@ -479,6 +498,8 @@ void Decoder::EndOfMedia()
     }
     FrameQueue& queue = player->Queue();
     DrainDecoders();
+    audioHold.LetGo();
+    PushHeldAudio();
     queue.Drain();
     emit Playing(-2, false);
     endReported = true;
@@ -500,6 +521,9 @@ void Decoder::DrainDecoders()
         while (audioCodec.Receive(audioFrame))
             AudioFrame(audioFrame);
     }
+    // The tempo filter keeps a window of sound until it hears the end.
+    if (audioStream && audioGraph.Finish())
+        PullAudio();
     if (videoStream && videoCodec.Send(nullptr)) {
         while (videoCodec.Receive(videoFrame))
             VideoFrame(videoFrame);
@@ -514,12 +538,44 @@ void Decoder::AudioPacket(const AVPacket* audioPacket)
 
 void Decoder::AudioFrame(AVFrame* frame)
 {
-    ReportSecond(frame, audioStream);
-    if (!audioGraph.Push(frame))
-        return;
+    ReportSecond(AudioSeconds(frame));
+    if (audioGraph.Push(frame))
+        PullAudio();
+}
+
+void Decoder::PullAudio()
+{
+    // Each filtered sample stands for `rate` samples of the media.
+    const double mediaPerSample = rate.load() / audioFormat.sampleRate();
+    while (AVFrame* filtered = audioGraph.Pull()) {
+        audioHold.Add(filtered, filteredNext);
+        filteredNext += filtered->nb_samples * mediaPerSample;
+    }
+    PushHeldAudio();
+}
+
+double Decoder::AudioSeconds(const AVFrame* frame)
+{
+    const double stamped = FrameSeconds(frame, audioStream);
+    if (std::isnan(soundNext)) {
+        soundNext = std::isnan(stamped) ? 0 : stamped;
+        filteredNext = soundNext;
+    } else if (!std::isnan(stamped) && std::abs(stamped - soundNext) > SoundJumpSeconds) {
+        filteredNext += stamped - soundNext;
+        soundNext = stamped;
+    }
+    const double seconds = std::isnan(stamped) ? soundNext : stamped;
+    if (frame->sample_rate > 0)
+        soundNext = seconds + double(frame->nb_samples) / frame->sample_rate;
+    return seconds;
+}
+
+void Decoder::PushHeldAudio()
+{
     FrameQueue& queue = player->Queue();
-    while (AVFrame* filtered = audioGraph.Pull())
-        queue.Push(filtered);
+    AudioHold::Frame next;
+    while (audioHold.Next(next))
+        queue.Push(next.frame, next.seconds);
 }
 
 void Decoder::VideoPacket(const AVPacket* videoPacket)
@@ -530,33 +586,47 @@ void Decoder::VideoPacket(const AVPacket* videoPacket)
 
 void Decoder::VideoFrame(AVFrame* frame)
 {
+    const double seconds = FrameSeconds(frame, videoStream);
     if (!audioStream)
-        ReportSecond(frame, videoStream);
+        ReportSecond(seconds);
+    audioHold.PicturesReached(seconds);
     const double before = videoFrames;
     videoFrames = before + 1;
     // The first picture after an open or a seek is always shown.
-    if (before > 0 && DropVideoFrame())
-        return;
-    videoGraph.Push(frame);
-    if (AVFrame* filtered = videoGraph.Pull())
-        player->Queue().Push(filtered);
+    if (before == 0 || !DropVideoFrame(seconds)) {
+        videoGraph.Push(frame);
+        if (AVFrame* filtered = videoGraph.Pull())
+            player->Queue().Push(filtered, seconds);
+    }
+    PushHeldAudio();
 }
 
-bool Decoder::DropVideoFrame() const
+bool Decoder::DropVideoFrame(double seconds) const
 {
     if (std::fmod(videoFrames, rate.load()) >= 1.0)
         return true;
-    // Pictures give way when the player is about to run out, so that sound keeps
-    // flowing; without sound there is nothing to give way to.
-    return audioStream && player->Queue().Starving();
+    // Pictures give way when decoding falls behind the sound, so that sound
+    // keeps flowing; without sound there is nothing to give way to.
+    return audioStream && player->Behind(seconds, filteredNext);
 }
 
-void Decoder::ReportSecond(const AVFrame* frame, const AVStream* stream)
+double Decoder::FrameSeconds(const AVFrame* frame, const AVStream* stream)
 {
     const int64_t timestamp = frame->best_effort_timestamp;
     if (timestamp == AV_NOPTS_VALUE)
+        return Unknown;
+    return double(timestamp) * av_q2d(stream->time_base);
+}
+
+void Decoder::ReportSecond(double seconds)
+{
+    if (std::isnan(seconds))
         return;
-    const int second = static_cast<int>(timestamp * stream->time_base.num / stream->time_base.den);
+    // Never a second outside the item: encoder delay can put the first
+    // sound a little before 0, and a stream may run past the container's end.
+    int second = std::max(0, static_cast<int>(std::floor(seconds)));
+    if (duration > 0)
+        second = std::min(second, duration);
     if (second == lastSecond)
         return;
     lastSecond = second;
@@ -608,6 +678,8 @@ int Decoder::Read(uint8_t* buffer, int size)
 void Decoder::WaitForData()
 {
     // What is already decoded plays out first.
+    audioHold.LetGo();
+    PushHeldAudio();
     player->Queue().Drain();
     const qint64 present = file.PresentSize();
     const qint64 remaining = fullSize - present;

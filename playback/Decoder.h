@@ -3,6 +3,7 @@
 #include "errors/EX.h"
 #include "library/MediaItem.h"
 #include "playback/AudioGraph.h"
+#include "playback/AudioHold.h"
 #include "playback/CodecContext.h"
 #include "playback/EngineSettings.h"
 #include "playback/MediaFile.h"
@@ -115,6 +116,7 @@ private:
     void OpenInput();
     void SetUpStreams();
     void SetUpAudio(AVStream* stream);
+    void BuildAudioGraph();
     void SetUpVideo(AVStream* stream);
     void StartPlayer();
     void CopyIndex(AVStream* stream);
@@ -133,10 +135,17 @@ private:
     void DrainDecoders();
     void AudioPacket(const AVPacket* packet);
     void AudioFrame(AVFrame* frame);
+    // Takes what the audio graph has ready and holds it for the pictures.
+    void PullAudio();
+    // Media time of a decoded audio frame; keeps the filtered sound's time in step.
+    double AudioSeconds(const AVFrame* frame);
+    void PushHeldAudio();
     void VideoPacket(const AVPacket* packet);
     void VideoFrame(AVFrame* frame);
-    bool DropVideoFrame() const;
-    void ReportSecond(const AVFrame* frame, const AVStream* stream);
+    bool DropVideoFrame(double seconds) const;
+    void ReportSecond(double seconds);
+    // A frame's best-effort timestamp in seconds; NaN when it has none.
+    static double FrameSeconds(const AVFrame* frame, const AVStream* stream);
 
     // Custom I/O.
     static int ReadPacket(void* opaque, uint8_t* buffer, int size);
@@ -181,6 +190,11 @@ private:
     bool afterSeek = false;
     bool endReported = false;
     int lastSecond = -1;
+    // Media time the next decoded audio frame is expected at, and the time
+    // the next filtered sound starts at; NaN until the first audio frame
+    // after an open or a seek.
+    double soundNext = 0;
+    double filteredNext = 0;
 
     // Set before the item counts as opened; read by Progress from the fetcher thread.
     int duration = -1;
@@ -203,6 +217,7 @@ private:
     CodecContext audioCodec;
     CodecContext videoCodec;
     AudioGraph audioGraph;
+    AudioHold audioHold;
     VideoGraph videoGraph;
     QAudioDeviceInfo audioDevice;
     QAudioFormat audioFormat;

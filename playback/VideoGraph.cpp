@@ -4,7 +4,6 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavfilter/buffersink.h>
 }
 
 const char* VideoGraph::ScalingAlgorithm(int quality)
@@ -78,11 +77,6 @@ void VideoGraph::Push(AVFrame* frame)
 AVFrame* VideoGraph::Pull()
 {
     return FilterGraph::Take(sink);
-}
-
-AVRational VideoGraph::TimeBase() const
-{
-    return av_buffersink_get_time_base(sink);
 }
 
 void VideoGraph::Free()

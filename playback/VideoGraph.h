@@ -27,8 +27,6 @@ public:
     void Push(AVFrame* frame);
     // The next filtered frame, owned by the caller; null when none is ready.
     AVFrame* Pull();
-    // Time base of the frames that Pull gives.
-    AVRational TimeBase() const;
     void Free();
 
     // "neighbor" (3), "bilinear" (2) or "bicubic" (anything else).

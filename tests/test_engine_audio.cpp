@@ -39,8 +39,12 @@ private slots:
         QVERIFY2(seconds > 4.2 && seconds < 5.8, qPrintable(QString::number(seconds)));
         const double frequency = SoundMeasure::Frequency(sound);
         QVERIFY2(qAbs(frequency - 440) < 15, qPrintable(QString::number(frequency)));
-        // Every second picture is left out: at most half of the 250 are shown.
+        // Every second picture is left out: at most half of the 250 are
+        // shown, and after the first one each shown picture skips one.
         QVERIFY2(engine.codesAtEnd <= 126 && engine.codesAtEnd > 10, qPrintable(QString::number(engine.codesAtEnd)));
+        const QVector<int> shown = engine.codes.mid(0, engine.codesAtEnd);
+        for (int i = 2; i < shown.size(); ++i)
+            QVERIFY2(shown[i] - shown[i - 1] >= 2, qPrintable(CodeList(shown)));
         QVERIFY(engine.errors.isEmpty());
     }
 

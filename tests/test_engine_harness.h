@@ -56,6 +56,15 @@ inline int FrameCode(const AVFrame* frame, int sourceWidth)
     return code;
 }
 
+// Painted frame numbers as text, for failure messages.
+inline QString CodeList(const QVector<int>& codes)
+{
+    QStringList parts;
+    for (int code : codes)
+        parts.append(QString::number(code));
+    return parts.join(QLatin1Char(' '));
+}
+
 // Records what the null sink's monitor plays, as 48 kHz stereo 16-bit samples.
 class SinkRecorder {
 public:

@@ -1,6 +1,8 @@
 #include "playback/VideoGraph.h"
 #include "test_engine_harness.h"
 
+#include <numeric>
+
 // Whole items played from complete local files: pictures, sound, positions
 // and the end of the media.
 class TestEnginePlay : public QObject {
@@ -29,6 +31,34 @@ private slots:
         QVERIFY2(SoundMeasure::AudibleSeconds(sound) > 1.5, "the tone must reach the sound server");
         QVERIFY(qAbs(SoundMeasure::Frequency(sound) - 440) < 15);
         QVERIFY(SoundMeasure::ToneShare(sound, 440) > 0.5);
+    }
+
+    void everyPictureIsShownOnceInOrderWithSound_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("gpu");
+        QTest::newRow("stereo, CPU drawing") << QStringLiteral("stereo48.mave") << false;
+        QTest::newRow("stereo, GPU drawing") << QStringLiteral("stereo48.mave") << true;
+        QTest::newRow("mono 44.1 kHz, CPU drawing") << QStringLiteral("mono44.mave") << false;
+    }
+
+    // A light item at 1.0x: the decoder keeps up easily, so nothing may be
+    // thinned out. Its 100 pictures arrive once each, in order, then the
+    // first one again as the item rests at its start.
+    void everyPictureIsShownOnceInOrderWithSound()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, gpu);
+        EngineHarness engine;
+        engine.config->gpu = gpu;
+        engine.Play(engine.Install(name), 640);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(40000));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.size() > 100 || engine.LastCode() == 0, Patience(10000));
+        QVector<int> expected(100);
+        std::iota(expected.begin(), expected.end(), 0);
+        expected.append(0);
+        QVERIFY2(engine.codes == expected, qPrintable(CodeList(engine.codes)));
+        QVERIFY(engine.errors.isEmpty());
     }
 
     void resizeScalesPicturesWithTheAspectKept()
