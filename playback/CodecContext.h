@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -17,10 +19,11 @@ public:
     // for the codec (+0), no context (+1), parameters not copied (+2), not
     // opened (+3). threadType is FF_THREAD_FRAME or 0.
     void Open(const AVStream* stream, int firstKind, int threads, int threadType);
-    // Hands a packet over (null starts draining); false when the decoder refuses it.
-    bool Send(const AVPacket* packet);
-    // Replaces the content of frame with the next decoded frame; false when none is ready.
-    bool Receive(AVFrame* frame);
+    // Hands a packet over (null drains the decoder) and passes every frame
+    // that becomes available, in order, to onFrame; frame is the reusable
+    // frame they are received into. A packet the decoder refuses is dropped
+    // (the frames it already had are passed on all the same).
+    void Decode(const AVPacket* packet, AVFrame* frame, const std::function<void(AVFrame*)>& onFrame);
     // Forgets buffered packets and frames (after a seek or a drain).
     void Flush();
     void Free();
@@ -29,5 +32,7 @@ public:
     const AVCodecContext* Get() const { return context; }
 
 private:
+    void ReceiveAll(AVFrame* frame, const std::function<void(AVFrame*)>& onFrame);
+
     AVCodecContext* context = nullptr;
 };

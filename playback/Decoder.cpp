@@ -517,23 +517,18 @@ void Decoder::DrainDecoders()
 {
     // The decoders still hold the last frames (frame threading delays video by
     // several); the seek that follows the end flushes them again.
-    if (audioStream && audioCodec.Send(nullptr)) {
-        while (audioCodec.Receive(audioFrame))
-            AudioFrame(audioFrame);
-    }
+    if (audioStream)
+        AudioPacket(nullptr);
     // The tempo filter keeps a window of sound until it hears the end.
     if (audioStream && audioGraph.Finish())
         PullAudio();
-    if (videoStream && videoCodec.Send(nullptr)) {
-        while (videoCodec.Receive(videoFrame))
-            VideoFrame(videoFrame);
-    }
+    if (videoStream)
+        VideoPacket(nullptr);
 }
 
 void Decoder::AudioPacket(const AVPacket* audioPacket)
 {
-    if (audioCodec.Send(audioPacket) && audioCodec.Receive(audioFrame))
-        AudioFrame(audioFrame);
+    audioCodec.Decode(audioPacket, audioFrame, [this](AVFrame* frame) { AudioFrame(frame); });
 }
 
 void Decoder::AudioFrame(AVFrame* frame)
@@ -580,8 +575,7 @@ void Decoder::PushHeldAudio()
 
 void Decoder::VideoPacket(const AVPacket* videoPacket)
 {
-    if (videoCodec.Send(videoPacket) && videoCodec.Receive(videoFrame))
-        VideoFrame(videoFrame);
+    videoCodec.Decode(videoPacket, videoFrame, [this](AVFrame* frame) { VideoFrame(frame); });
 }
 
 void Decoder::VideoFrame(AVFrame* frame)

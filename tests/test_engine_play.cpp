@@ -40,6 +40,12 @@ private slots:
         QTest::newRow("stereo, CPU drawing") << QStringLiteral("stereo48.mave") << false;
         QTest::newRow("stereo, GPU drawing") << QStringLiteral("stereo48.mave") << true;
         QTest::newRow("mono 44.1 kHz, CPU drawing") << QStringLiteral("mono44.mave") << false;
+        // Decoders that hand out frames several packets after the packets
+        // that made them, or several at once.
+        QTest::newRow("AV1, CPU drawing") << QStringLiteral("av1.mave") << false;
+        QTest::newRow("AV1, GPU drawing") << QStringLiteral("av1.mave") << true;
+        QTest::newRow("VP9 with Opus in WebM") << QStringLiteral("vp9.mave") << false;
+        QTest::newRow("HEVC") << QStringLiteral("hevc.mave") << false;
     }
 
     // A light item at 1.0x: the decoder keeps up easily, so nothing may be

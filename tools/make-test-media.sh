@@ -19,6 +19,8 @@ cd "$out"
 
 [ -r "$font" ] || { echo "missing font $font (fonts-dejavu-core)" >&2; exit 1; }
 command -v ffmpeg >/dev/null || { echo "missing ffmpeg" >&2; exit 1; }
+# The AV1 encoder reports its settings unless asked for errors only.
+export SVT_LOG=1
 
 # fresh <file> <input>...: the file exists and is newer than every input.
 fresh() {
@@ -31,13 +33,16 @@ fresh() {
 }
 
 # Encoders write to a side file that is renamed at the end, so an interrupted
-# run never leaves a half-written file that looks fresh.
+# run never leaves a half-written file that looks fresh. The side file keeps
+# the target's ending, which picks the container.
 encode() {
-    local target=$1
+    local target=$1 ending=${1##*.}
     shift
+    local container=()
+    [ "$ending" = mp4 ] && container=(-movflags +faststart)
     ffmpeg -nostdin -hide_banner -loglevel error -y "$@" \
-        -fflags +bitexact -map_metadata -1 -movflags +faststart "$target.part.mp4"
-    mv "$target.part.mp4" "$target"
+        -fflags +bitexact -map_metadata -1 "${container[@]}" "$target.part.$ending"
+    mv "$target.part.$ending" "$target"
 }
 
 # The picture: a dark background, the frame number in large digits, and the
@@ -91,6 +96,19 @@ make_small() {
         "${video_codec[@]}" -crf 28 "${audio_codec[@]}" -b:a 64k -ac "$2" -ar "$3" -shortest
 }
 
+# codec <name> <video codec arguments...>: the small stereo item in another
+# picture codec, for decoders that hand out frames later than the packets
+# that made them. WebM gets Opus sound, the others AAC.
+make_codec() {
+    local name=$1
+    shift
+    fresh "$name" && return
+    local sound=("${audio_codec[@]}" -b:a 64k)
+    [ "${name##*.}" = webm ] && sound=(-c:a libopus -b:a 64k)
+    encode "$name" -f lavfi -i "$(picture 640x360 4)" -f lavfi -i "$(tone 48000 4)" \
+        "$@" -pix_fmt yuv420p -g 25 "${sound[@]}" -ac 2 -ar 48000 -shortest
+}
+
 make_long() {
     fresh long.mp4 && return
     encode long.mp4 -f lavfi -i "$(picture 640x360 60)" -f lavfi -i "$(tone 48000 60)" \
@@ -132,6 +150,9 @@ make_audio
 make_video
 make_small stereo48.mp4 2 48000
 make_small mono44.mp4 1 44100
+make_codec av1.mp4 -c:v libsvtav1 -preset 10 -crf 35
+make_codec vp9.webm -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -crf 35 -b:v 0
+make_codec hevc.mp4 -c:v libx265 -preset ultrafast -crf 30 -x265-params log-level=error
 make_long
 make_big
 make_truncated_stream
@@ -144,6 +165,9 @@ mave stereo48.mave  3 7e5700000000000000000004 stereo48.mp4
 mave mono44.mave    3 7e5700000000000000000005 mono44.mp4
 mave long.mave      3 7e5700000000000000000006 long.mp4
 mave big.mave       3 7e5700000000000000000007 big.mp4
+mave av1.mave       3 7e5700000000000000000008 av1.mp4
+mave vp9.mave       3 7e5700000000000000000009 vp9.webm
+mave hevc.mave      3 7e570000000000000000000a hevc.mp4
 mave av_v0.mave     0 7e5700000000000000000010 av.mp4
 mave av_v1.mave     1 7e5700000000000000000011 av.mp4
 mave av_v2.mave     2 7e5700000000000000000012 av.mp4
