@@ -235,6 +235,7 @@ void Decoder::Sequence(const PlayRequest& request)
 void Decoder::Reset()
 {
     seekPending = false;
+    seeking = false;
     afterSeek = false;
     endReported = false;
     readPosition = 0;
@@ -245,6 +246,7 @@ void Decoder::Reset()
     duration = -1;
     soundNext = Unknown;
     filteredNext = Unknown;
+    soundAnchor = 0;
 }
 
 void Decoder::OpenFile(const PlayRequest& request)
@@ -425,8 +427,17 @@ void Decoder::Demux()
     }
 }
 
+bool Decoder::SeekWaiting() const
+{
+    return seekPending && !seeking;
+}
+
 void Decoder::ExecuteSeek()
 {
+    // The seek's own reads must get their bytes: giving way to a pending
+    // seek (EAGAIN) would hand it back its own request, and some demuxers
+    // retry that for ever.
+    seeking = true;
     FrameQueue& queue = player->Queue();
     if (videoStream) {
         SeekStream(videoStream, seekFlags);
@@ -444,7 +455,10 @@ void Decoder::ExecuteSeek()
     audioHold.Reset(videoStream != nullptr);
     soundNext = Unknown;
     filteredNext = Unknown;
-    avformat_flush(format);
+    soundAnchor = seekTarget;
+    // The seek itself flushed the demuxer. Flushing it again here would throw
+    // away the position the seek set up, and streams whose packets carry no
+    // timestamps of their own (MP3) would count their time from 0 again.
     // A read that gave way to this seek left its EAGAIN in the I/O context,
     // which would otherwise be reported again in place of a later end of file.
     io->error = 0;
@@ -452,6 +466,7 @@ void Decoder::ExecuteSeek()
     videoFrames = 0;
     afterSeek = true;
     endReported = false;
+    seeking = false;
     seekPending = false;
 }
 
@@ -553,7 +568,7 @@ double Decoder::AudioSeconds(const AVFrame* frame)
 {
     const double stamped = FrameSeconds(frame, audioStream);
     if (std::isnan(soundNext)) {
-        soundNext = std::isnan(stamped) ? 0 : stamped;
+        soundNext = std::isnan(stamped) ? soundAnchor : stamped;
         filteredNext = soundNext;
     } else if (!std::isnan(stamped) && std::abs(stamped - soundNext) > SoundJumpSeconds) {
         filteredNext += stamped - soundNext;
@@ -661,7 +676,7 @@ int Decoder::Read(uint8_t* buffer, int size)
     ThrowIfStopped();
     if (PresentMedia() - readPosition < ReadBufferSize) {
         WaitForData();
-        if (seekPending)
+        if (SeekWaiting())
             return AVERROR(EAGAIN);
     }
     const qint64 count = file.Read(readPosition, reinterpret_cast<char*>(buffer), size);
@@ -682,7 +697,7 @@ void Decoder::WaitForData()
     const qint64 waitTarget = remaining <= target ? remaining : target;
     for (;;) {
         ThrowIfStopped();
-        if (seekPending)
+        if (SeekWaiting())
             break;
         const qint64 arrived = file.PresentSize() - present;
         if (arrived >= waitTarget)

@@ -127,6 +127,8 @@ private:
     // The demultiplexing loop.
     void Demux();
     void ExecuteSeek();
+    // A seek waits to be executed (not the one being executed now).
+    bool SeekWaiting() const;
     void SeekStream(AVStream* stream, int flags);
     void ApplyCommands();
     // False when the loop ends.
@@ -188,6 +190,7 @@ private:
     std::atomic<int> outputHeight{0};
     std::atomic<int> downloadedSeconds{-1};
     bool afterSeek = false;
+    bool seeking = false;  // ExecuteSeek runs
     bool endReported = false;
     int lastSecond = -1;
     // Media time the next decoded audio frame is expected at, and the time
@@ -195,6 +198,9 @@ private:
     // after an open or a seek.
     double soundNext = 0;
     double filteredNext = 0;
+    // Where the sound starts when its first frame has no timestamp: the
+    // start of the item, or the second a seek went to.
+    double soundAnchor = 0;
 
     // Set before the item counts as opened; read by Progress from the fetcher thread.
     int duration = -1;

@@ -66,6 +66,7 @@ void Player::run()
     seenClears = queue.Clears();
     audioClock.Restart(0);
     heardKnown = false;
+    anyShown = false;
     if (format.isValid())
         OpenOutput();
     while (queue.Running()) {
@@ -197,7 +198,9 @@ void Player::TakePicture(const FrameQueue::Entry& entry)
             av_frame_free(&frame);
         return;
     }
-    if (queue.ShowingNext())
+    // The first picture of an item goes at once: some devices take a good
+    // while to start playing, and until then there is no clock to wait for.
+    if (queue.ShowingNext() || !anyShown)
         Show(entry);
     else
         queue.Hold(entry);
@@ -205,6 +208,7 @@ void Player::TakePicture(const FrameQueue::Entry& entry)
 
 void Player::Show(const FrameQueue::Entry& entry)
 {
+    anyShown = true;
     decoder->relay->Post(entry.frame);
     queue.Shown(entry.clears);
 }

@@ -91,6 +91,7 @@ private:
     qint64 appended = 0;     // bytes appended to pending over the run
     qint64 written = 0;      // bytes written to the output over the run
     quint64 seenClears = 0;
+    bool anyShown = false;   // a picture of this run has been shown
     AudioClock audioClock;
     std::atomic<double> heard{0};
     std::atomic<bool> heardKnown{false};

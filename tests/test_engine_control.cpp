@@ -59,15 +59,33 @@ private slots:
         QVERIFY(engine.errors.isEmpty());
     }
 
-    void audioOnlySeekMovesThePosition()
+    void audioOnlySeekKeepsTruePositions_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("AAC in MP4") << QStringLiteral("audio.mave");
+        QTest::newRow("MP3") << QStringLiteral("mp3.mave");
+        QTest::newRow("FLAC") << QStringLiteral("flac.mave");
+    }
+
+    // After a seek the positions go on from the second asked for, whatever
+    // the container keeps its timing in, and stay inside the item.
+    void audioOnlySeekKeepsTruePositions()
+    {
+        QFETCH(QString, name);
         EngineHarness engine;
-        engine.Play(engine.Install(QStringLiteral("audio.mave")));
+        engine.Play(engine.Install(name));
         QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
-        engine.decoder->Seek(7, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.afterSeek.contains(true), Patience(10000));
-        QVERIFY(qAbs(engine.seconds[engine.afterSeek.indexOf(true)] - 7) <= 1);
-        QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(20000));
+        engine.decoder->Seek(5, 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(engine.Count(-2) == 1, qPrintable(CodeList(engine.seconds)), Patience(30000));
+        const int first = engine.afterSeek.indexOf(true);
+        QVERIFY(first >= 0);
+        const QVector<int> after = engine.seconds.mid(first, engine.seconds.indexOf(-2) - first);
+        QVERIFY2(after.first() == 5, qPrintable(CodeList(after)));
+        for (int i = 1; i < after.size(); ++i)
+            QVERIFY2(after[i] == after[i - 1] + 1, qPrintable(CodeList(after)));
+        QVERIFY2(after.last() == 9 || after.last() == 10, qPrintable(CodeList(after)));
+        for (int second : engine.seconds)
+            QVERIFY2(second >= -2 && second <= 10, qPrintable(CodeList(engine.seconds)));
         QVERIFY(engine.errors.isEmpty());
     }
 

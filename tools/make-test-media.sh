@@ -84,6 +84,18 @@ make_audio() {
     mv audio.m4a.part audio.m4a
 }
 
+# sound <name> <codec arguments...>: the 10 s tone alone in a raw audio
+# stream (the container follows the name), which carries its timing
+# differently from MP4.
+make_sound() {
+    local name=$1
+    shift
+    fresh "$name" && return
+    ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$(tone 44100 10)" "$@" \
+        -fflags +bitexact -map_metadata -1 "$name.part.${name##*.}"
+    mv "$name.part.${name##*.}" "$name"
+}
+
 make_video() {
     fresh video.mp4 && return
     encode video.mp4 -f lavfi -i "$(picture 1280x720 10)" "${video_codec[@]}" -crf 26 -an
@@ -147,6 +159,8 @@ mave() {
 
 make_av
 make_audio
+make_sound tone.mp3 -c:a libmp3lame -b:a 64k -ac 2
+make_sound tone.flac -c:a flac -ac 2
 make_video
 make_small stereo48.mp4 2 48000
 make_small mono44.mp4 1 44100
@@ -168,6 +182,8 @@ mave big.mave       3 7e5700000000000000000007 big.mp4
 mave av1.mave       3 7e5700000000000000000008 av1.mp4
 mave vp9.mave       3 7e5700000000000000000009 vp9.webm
 mave hevc.mave      3 7e570000000000000000000a hevc.mp4
+mave mp3.mave       3 7e570000000000000000000b tone.mp3
+mave flac.mave      3 7e570000000000000000000c tone.flac
 mave av_v0.mave     0 7e5700000000000000000010 av.mp4
 mave av_v1.mave     1 7e5700000000000000000011 av.mp4
 mave av_v2.mave     2 7e5700000000000000000012 av.mp4

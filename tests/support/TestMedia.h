@@ -29,6 +29,8 @@
 //   av1.mp4       as stereo48.mp4, picture in AV1
 //   vp9.webm      as stereo48.mp4, picture in VP9 and sound in Opus (WebM)
 //   hevc.mp4      as stereo48.mp4, picture in HEVC
+//   tone.mp3      stereo 44.1 kHz sound only, 10 s, MP3 (no container)
+//   tone.flac     stereo 44.1 kHz sound only, 10 s, FLAC (no container)
 //
 // Media files (".mave", wrapped by tools/mkmave.py; header bytes other than
 // the version and the identifier are a fixed filler pattern):
@@ -43,6 +45,8 @@
 //   av1.mave        3        7e5700000000000000000008  av1.mp4
 //   vp9.mave        3        7e5700000000000000000009  vp9.webm
 //   hevc.mave       3        7e570000000000000000000a  hevc.mp4
+//   mp3.mave        3        7e570000000000000000000b  tone.mp3
+//   flac.mave       3        7e570000000000000000000c  tone.flac
 //   av_v0.mave      0        7e5700000000000000000010  av.mp4 (the header names no item)
 //   av_v1.mave      1        7e5700000000000000000011  av.mp4
 //   av_v2.mave      2        7e5700000000000000000012  av.mp4
