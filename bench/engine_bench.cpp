@@ -256,7 +256,9 @@ int Playback(const QString& stream, const QString& mave, const QByteArray& id, i
         deliveredShares.push_back(deliveredShare);
         paintedShares.push_back(paintedShare);
 
-        const int target = 8 + (run * 3) % qMax(1, duration - 10);
+        // Odd seconds: halfway between the key frames of a 2 s item, and
+        // spread over the distance between those of a 10 s one.
+        const int target = 9 + (2 * run) % qMax(1, duration - 12);
         seeking = true;
         timer.start();
         decoder.Seek(target, 0);

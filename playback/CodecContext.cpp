@@ -52,6 +52,11 @@ void CodecContext::Flush()
     avcodec_flush_buffers(context);
 }
 
+void CodecContext::SkipUnreferenced(bool skip)
+{
+    context->skip_frame = skip ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+}
+
 void CodecContext::Free()
 {
     avcodec_free_context(&context);

@@ -26,6 +26,9 @@ public:
     void Decode(const AVPacket* packet, AVFrame* frame, const std::function<void(AVFrame*)>& onFrame);
     // Forgets buffered packets and frames (after a seek or a drain).
     void Flush();
+    // Whether pictures that no other picture refers to are skipped instead
+    // of decoded (from the next packet on).
+    void SkipUnreferenced(bool skip);
     void Free();
 
     bool IsOpen() const { return context != nullptr; }

@@ -28,6 +28,8 @@ constexpr int ResumeMargin = 30;
 // a jump in the stream (a gap, a splice), not a rounding difference.
 constexpr double SoundJumpSeconds = 0.5;
 constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
+// Timestamps this close to a seek's target count as on it.
+constexpr double LandingSlackSeconds = 0.001;
 
 EX Stopped()
 {
@@ -247,6 +249,8 @@ void Decoder::Reset()
     soundNext = Unknown;
     filteredNext = Unknown;
     soundAnchor = 0;
+    videoLanding = Unknown;
+    audioLanding = Unknown;
 }
 
 void Decoder::OpenFile(const PlayRequest& request)
@@ -438,14 +442,15 @@ void Decoder::ExecuteSeek()
     // seek (EAGAIN) would hand it back its own request, and some demuxers
     // retry that for ever.
     seeking = true;
+    const int target = std::max(0, seekTarget.load());
     FrameQueue& queue = player->Queue();
     if (videoStream) {
-        SeekStream(videoStream, seekFlags);
+        SeekStream(videoStream, target, seekFlags);
         videoCodec.Flush();
         queue.Clear();
         queue.RequestShowNext();
     } else {
-        SeekStream(audioStream, AVSEEK_FLAG_ANY);
+        SeekStream(audioStream, target, AVSEEK_FLAG_ANY);
     }
     if (audioStream) {
         audioCodec.Flush();
@@ -455,7 +460,9 @@ void Decoder::ExecuteSeek()
     audioHold.Reset(videoStream != nullptr);
     soundNext = Unknown;
     filteredNext = Unknown;
-    soundAnchor = seekTarget;
+    soundAnchor = target;
+    videoLanding = target;
+    audioLanding = target;
     // The seek itself flushed the demuxer. Flushing it again here would throw
     // away the position the seek set up, and streams whose packets carry no
     // timestamps of their own (MP3) would count their time from 0 again.
@@ -470,15 +477,17 @@ void Decoder::ExecuteSeek()
     seekPending = false;
 }
 
-void Decoder::SeekStream(AVStream* stream, int flags)
+void Decoder::SeekStream(AVStream* stream, int target, int flags)
 {
-    int64_t timestamp = int64_t(seekTarget) * stream->time_base.den / stream->time_base.num;
+    int64_t timestamp = int64_t(target) * stream->time_base.den / stream->time_base.num;
     if (stream->duration != AV_NOPTS_VALUE)
         timestamp = std::min<int64_t>(timestamp, stream->duration);
     timestamp = std::max<int64_t>(timestamp, 0);
-    // Past the last key frame a forward search finds nothing: take the one before.
-    if (av_seek_frame(format, stream->index, timestamp, flags) < 0)
-        av_seek_frame(format, stream->index, timestamp, flags | AVSEEK_FLAG_BACKWARD);
+    // Decoding starts at the key frame at or before the target, whichever
+    // way the caller meant to go; what comes before the target is decoded
+    // and dropped (see Landing). Where no such key frame is known, from the start.
+    if (av_seek_frame(format, stream->index, timestamp, flags | AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(format, stream->index, 0, flags | AVSEEK_FLAG_BACKWARD);
 }
 
 void Decoder::ApplyCommands()
@@ -548,7 +557,17 @@ void Decoder::AudioPacket(const AVPacket* audioPacket)
 
 void Decoder::AudioFrame(AVFrame* frame)
 {
-    ReportSecond(AudioSeconds(frame));
+    double seconds = AudioSeconds(frame);
+    if (!std::isnan(audioLanding)) {
+        // Sound that ends before the second a seek went to is not played.
+        if (soundNext <= audioLanding + LandingSlackSeconds) {
+            filteredNext = soundNext;
+            return;
+        }
+        seconds = std::max(seconds, audioLanding);
+        audioLanding = Unknown;
+    }
+    ReportSecond(seconds);
     if (audioGraph.Push(frame))
         PullAudio();
 }
@@ -590,12 +609,23 @@ void Decoder::PushHeldAudio()
 
 void Decoder::VideoPacket(const AVPacket* videoPacket)
 {
+    // On the way to a seek's target, a picture that comes before it and that
+    // no other picture needs is not worth decoding at all.
+    const bool beforeLanding = videoPacket && videoPacket->pts != AV_NOPTS_VALUE && !std::isnan(videoLanding)
+                               && videoPacket->pts * av_q2d(videoStream->time_base) < videoLanding - LandingSlackSeconds;
+    videoCodec.SkipUnreferenced(beforeLanding);
     videoCodec.Decode(videoPacket, videoFrame, [this](AVFrame* frame) { VideoFrame(frame); });
 }
 
 void Decoder::VideoFrame(AVFrame* frame)
 {
     const double seconds = FrameSeconds(frame, videoStream);
+    if (!std::isnan(videoLanding)) {
+        // Pictures before the second a seek went to are decoded, not shown.
+        if (seconds < videoLanding - LandingSlackSeconds)
+            return;
+        videoLanding = Unknown;
+    }
     if (!audioStream)
         ReportSecond(seconds);
     audioHold.PicturesReached(seconds);

@@ -129,7 +129,7 @@ private:
     void ExecuteSeek();
     // A seek waits to be executed (not the one being executed now).
     bool SeekWaiting() const;
-    void SeekStream(AVStream* stream, int flags);
+    void SeekStream(AVStream* stream, int target, int flags);
     void ApplyCommands();
     // False when the loop ends.
     bool ReadFailed(int result);
@@ -201,6 +201,11 @@ private:
     // Where the sound starts when its first frame has no timestamp: the
     // start of the item, or the second a seek went to.
     double soundAnchor = 0;
+    // The second a seek went to, until the first picture and the first sound
+    // at or after it have been decoded (what comes before is dropped); NaN
+    // otherwise.
+    double videoLanding = 0;
+    double audioLanding = 0;
 
     // Set before the item counts as opened; read by Progress from the fetcher thread.
     int duration = -1;

@@ -41,6 +41,55 @@ private slots:
         QVERIFY(engine.errors.isEmpty());
     }
 
+    void seekLandsOnTheSecondAskedFor_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("paused");
+        // sparse.mave has key frames at 0, 5 and 10 s only.
+        QTest::newRow("between key frames, paused") << 3 << 0 << true;
+        QTest::newRow("between key frames, playing") << 7 << 0 << false;
+        QTest::newRow("backward, as the Left key asks") << 8 << 1 << true;
+        QTest::newRow("forward, as the Right key asks") << 4 << 16 << true;
+        QTest::newRow("after the last key frame") << 11 << 0 << true;
+        QTest::newRow("on a key frame") << 10 << 0 << false;
+    }
+
+    // A seek shows the picture of the second asked for, and the sound and
+    // the positions go on from there; paused, exactly that one picture shows.
+    void seekLandsOnTheSecondAskedFor()
+    {
+        QFETCH(int, target);
+        QFETCH(int, flags);
+        QFETCH(bool, paused);
+        EngineHarness engine;
+        engine.Play(engine.Install(QStringLiteral("sparse.mave")), 640);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
+        if (paused) {
+            QVERIFY(!engine.decoder->Toggle(0));
+            QTest::qWait(1000);
+        }
+        const int before = engine.codes.size();
+        engine.decoder->Seek(target, flags);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.afterSeek.contains(true), Patience(10000));
+        const int first = engine.afterSeek.indexOf(true);
+        QCOMPARE(engine.seconds[first], target);
+        // The pictures after the seek start at the target's picture.
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.mid(before).contains(target * 25), Patience(10000));
+        const QVector<int> after = engine.codes.mid(engine.codes.indexOf(target * 25, before));
+        if (paused) {
+            QTest::qWait(1000);
+            QCOMPARE(engine.codes.size(), before + 1);
+            QVERIFY(engine.decoder->Toggle(1));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(30000));
+        const QVector<int> played = engine.codes.mid(engine.codes.indexOf(target * 25, before), 20);
+        for (int i = 1; i < played.size(); ++i)
+            QVERIFY2(played[i] == played[i - 1] + 1, qPrintable(CodeList(played)));
+        QVERIFY(!after.isEmpty());
+        QVERIFY(engine.errors.isEmpty());
+    }
+
     void seekWhilePlayingMovesThePosition()
     {
         EngineHarness engine;

@@ -121,6 +121,16 @@ make_codec() {
         "$@" -pix_fmt yuv420p -g 25 "${sound[@]}" -ac 2 -ar 48000 -shortest
 }
 
+# sparse.mp4: 12 s of the small picture with the tone, key frames only at 0,
+# 5 and 10 s, so that most seconds can only be reached by decoding from an
+# earlier key frame.
+make_sparse() {
+    fresh sparse.mp4 && return
+    encode sparse.mp4 -f lavfi -i "$(picture 640x360 12)" -f lavfi -i "$(tone 48000 12)" \
+        -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 125 -keyint_min 125 -sc_threshold 0 \
+        -flags:v +bitexact -crf 28 "${audio_codec[@]}" -b:a 64k -ac 2 -ar 48000 -shortest
+}
+
 make_long() {
     fresh long.mp4 && return
     encode long.mp4 -f lavfi -i "$(picture 640x360 60)" -f lavfi -i "$(tone 48000 60)" \
@@ -167,6 +177,7 @@ make_small mono44.mp4 1 44100
 make_codec av1.mp4 -c:v libsvtav1 -preset 10 -crf 35
 make_codec vp9.webm -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -crf 35 -b:v 0
 make_codec hevc.mp4 -c:v libx265 -preset ultrafast -crf 30 -x265-params log-level=error
+make_sparse
 make_long
 make_big
 make_truncated_stream
@@ -184,6 +195,7 @@ mave vp9.mave       3 7e5700000000000000000009 vp9.webm
 mave hevc.mave      3 7e570000000000000000000a hevc.mp4
 mave mp3.mave       3 7e570000000000000000000b tone.mp3
 mave flac.mave      3 7e570000000000000000000c tone.flac
+mave sparse.mave    3 7e570000000000000000000d sparse.mp4
 mave av_v0.mave     0 7e5700000000000000000010 av.mp4
 mave av_v1.mave     1 7e5700000000000000000011 av.mp4
 mave av_v2.mave     2 7e5700000000000000000012 av.mp4

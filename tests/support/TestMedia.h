@@ -31,6 +31,7 @@
 //   hevc.mp4      as stereo48.mp4, picture in HEVC
 //   tone.mp3      stereo 44.1 kHz sound only, 10 s, MP3 (no container)
 //   tone.flac     stereo 44.1 kHz sound only, 10 s, FLAC (no container)
+//   sparse.mp4    640x360 picture + stereo 48 kHz sound, 12 s, key frames only at 0, 5 and 10 s
 //
 // Media files (".mave", wrapped by tools/mkmave.py; header bytes other than
 // the version and the identifier are a fixed filler pattern):
@@ -47,6 +48,7 @@
 //   hevc.mave       3        7e570000000000000000000a  hevc.mp4
 //   mp3.mave        3        7e570000000000000000000b  tone.mp3
 //   flac.mave       3        7e570000000000000000000c  tone.flac
+//   sparse.mave     3        7e570000000000000000000d  sparse.mp4
 //   av_v0.mave      0        7e5700000000000000000010  av.mp4 (the header names no item)
 //   av_v1.mave      1        7e5700000000000000000011  av.mp4
 //   av_v2.mave      2        7e5700000000000000000012  av.mp4
