@@ -68,7 +68,7 @@ int Pipeline(const QString& path, int width, int height)
     VideoGraph graph;
     FrameQueue queue;
     codec.Open(stream, 610, 4, FF_THREAD_FRAME);
-    graph.Build(codec.Get(), stream->time_base, false, 1, width, height);
+    graph.Build(codec.Get(), stream->time_base, false, 1, width, height, 0);
     queue.Start();
 
     qint64 shown = 0;

@@ -2,6 +2,7 @@
 
 #include "playback/AudioOutputFormat.h"
 #include "playback/AvCheck.h"
+#include "playback/DisplayTurns.h"
 #include "playback/Downloader.h"
 #include "playback/PaintRelay.h"
 #include "playback/Player.h"
@@ -245,6 +246,7 @@ void Decoder::Reset()
     videoFrames = 0;
     downloadedSeconds = -1;
     lastSecond = -1;
+    videoTurns = 0;
     duration = -1;
     soundNext = Unknown;
     filteredNext = Unknown;
@@ -334,8 +336,9 @@ void Decoder::BuildAudioGraph()
 void Decoder::SetUpVideo(AVStream* stream)
 {
     videoCodec.Open(stream, 610, 4, FF_THREAD_FRAME);
+    videoTurns = StreamQuarterTurns(stream);
     videoGraph.Build(videoCodec.Get(), stream->time_base, settings.gpu, settings.quality, outputWidth,
-                     outputHeight);
+                     outputHeight, videoTurns);
     videoStream = stream;
 }
 
@@ -355,8 +358,12 @@ void Decoder::MarkOpened(WMedia* tag)
         CopyIndex(audioStream ? audioStream : videoStream);
         opened = true;
     }
+    // The size the picture is shown at: turned upright when it is stored turned.
     const AVCodecContext* video = videoCodec.Get();
-    emit Started(tag, video ? video->width : 0, video ? video->height : 0);
+    const int width = video ? video->width : 0;
+    const int height = video ? video->height : 0;
+    const bool sideways = videoTurns % 2 == 1;
+    emit Started(tag, sideways ? height : width, sideways ? width : height);
 }
 
 void Decoder::CopyIndex(AVStream* stream)

@@ -193,6 +193,7 @@ private:
     bool seeking = false;  // ExecuteSeek runs
     bool endReported = false;
     int lastSecond = -1;
+    int videoTurns = 0;  // clockwise quarter turns that show the pictures upright
     // Media time the next decoded audio frame is expected at, and the time
     // the next filtered sound starts at; NaN until the first audio frame
     // after an open or a seek.

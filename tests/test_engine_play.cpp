@@ -96,6 +96,35 @@ private slots:
         QVERIFY(engine.errors.isEmpty());
     }
 
+    void rotatedVideoShowsUpright_data()
+    {
+        QTest::addColumn<bool>("gpu");
+        QTest::newRow("CPU drawing") << false;
+        QTest::newRow("GPU drawing") << true;
+    }
+
+    // A picture stored landscape and marked to be turned a quarter clockwise
+    // is reported, sized and drawn as the portrait it is. The CPU surface gets
+    // it turned by the graph; the GPU surface gets it as stored, told how to
+    // turn it.
+    void rotatedVideoShowsUpright()
+    {
+        QFETCH(bool, gpu);
+        EngineHarness engine;
+        engine.config->gpu = gpu;
+        engine.turns = gpu ? 0 : 1;
+        engine.decoder->Resize(640, 640);
+        engine.Play(engine.Install(QStringLiteral("rotated.mave")), 640);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.started.size(), 1, Patience(20000));
+        QCOMPARE(engine.started[0], QSize(360, 640));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.size() >= 25, Patience(20000));
+        QCOMPARE(engine.frameSize, gpu ? QSize(640, 360) : QSize(360, 640));
+        QCOMPARE(engine.frameTurns, gpu ? 1 : 0);
+        for (int i = 0; i < engine.codes.size(); ++i)
+            QVERIFY2(engine.codes[i] == i, qPrintable(CodeList(engine.codes)));
+        QVERIFY(engine.errors.isEmpty());
+    }
+
     void scalingAlgorithmFollowsTheQuality()
     {
         QCOMPARE(VideoGraph::ScalingAlgorithm(3), "neighbor");

@@ -13,6 +13,7 @@ out=${1:?usage: make-test-media.sh <out-dir>}
 here=$(cd "$(dirname "$0")" && pwd)
 self="$here/make-test-media.sh"
 mkmave="$here/mkmave.py"
+mp4rotate="$here/mp4rotate.py"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 mkdir -p "$out"
 cd "$out"
@@ -131,6 +132,22 @@ make_sparse() {
         -flags:v +bitexact -crf 28 "${audio_codec[@]}" -b:a 64k -ac 2 -ar 48000 -shortest
 }
 
+# rotated.mp4: the small stereo item stored as it is but marked, like a
+# phone recording held upright, to be shown turned 90 degrees clockwise
+# (FFmpeg reports a rotation of -90). ffmpeg 5.1 no longer turns the old
+# "rotate" tag into a display matrix, so the track header is written
+# directly, and checked.
+make_rotated() {
+    fresh rotated.mp4 "$mp4rotate" && return
+    encode rotated.part.mp4 -f lavfi -i "$(picture 640x360 4)" -f lavfi -i "$(tone 48000 4)" \
+        "${video_codec[@]}" -crf 28 "${audio_codec[@]}" -b:a 64k -ac 2 -ar 48000 -shortest
+    python3 "$mp4rotate" --degrees 90 rotated.part.mp4
+    local rotation
+    rotation=$(ffprobe -v error -select_streams v -show_entries stream_side_data=rotation -of csv=p=0 rotated.part.mp4)
+    [ "$rotation" = -90 ] || { echo "rotated.mp4: display rotation is '$rotation', not -90" >&2; exit 1; }
+    mv rotated.part.mp4 rotated.mp4
+}
+
 make_long() {
     fresh long.mp4 && return
     encode long.mp4 -f lavfi -i "$(picture 640x360 60)" -f lavfi -i "$(tone 48000 60)" \
@@ -178,6 +195,7 @@ make_codec av1.mp4 -c:v libsvtav1 -preset 10 -crf 35
 make_codec vp9.webm -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -crf 35 -b:v 0
 make_codec hevc.mp4 -c:v libx265 -preset ultrafast -crf 30 -x265-params log-level=error
 make_sparse
+make_rotated
 make_long
 make_big
 make_truncated_stream
@@ -196,6 +214,7 @@ mave hevc.mave      3 7e570000000000000000000a hevc.mp4
 mave mp3.mave       3 7e570000000000000000000b tone.mp3
 mave flac.mave      3 7e570000000000000000000c tone.flac
 mave sparse.mave    3 7e570000000000000000000d sparse.mp4
+mave rotated.mave   3 7e570000000000000000000e rotated.mp4
 mave av_v0.mave     0 7e5700000000000000000010 av.mp4
 mave av_v1.mave     1 7e5700000000000000000011 av.mp4
 mave av_v2.mave     2 7e5700000000000000000012 av.mp4
