@@ -261,16 +261,17 @@ void Decoder::OpenFile(const PlayRequest& request)
     const bool low = MediaFile::UseLow(item, settings.lowComplexity);
     const QString name = MediaFile::FileName(item.id, low);
     mediaSize = item.size[low ? 1 : 0];
+    itemId = item.id;
     file.Open(request.folder, name);
     const QString stem = name.left(name.lastIndexOf(QLatin1Char('.')));
-    WaitForHeader(fetcher->Prepare(stem, mediaSize, item.cdn[low ? 1 : 0], request.remoteBase));
-    headerLength = file.ReadHeader(item.id);
-    fullSize = headerLength + mediaSize;
+    const bool ready = fetcher->Prepare(stem, mediaSize, item.cdn[low ? 1 : 0], request.remoteBase);
+    WaitForHeader([this, ready] { return ready || fetcher->DataPresent(); });
+    ReadHeader();
 }
 
-void Decoder::WaitForHeader(bool ready)
+void Decoder::WaitForHeader(const std::function<bool()>& ready)
 {
-    while (!ready && !fetcher->DataPresent()) {
+    while (!ready()) {
         if (Stopping())
             throw Stopped();
         if (const int failure = fetcher->Error())
@@ -278,6 +279,24 @@ void Decoder::WaitForHeader(bool ready)
         emit Loading(0, fetcher->StatusText());
         QThread::msleep(PollMs);
     }
+}
+
+void Decoder::ReadHeader()
+{
+    const int length = file.ReadHeader(itemId);
+    std::lock_guard<std::mutex> locker(progressLock);
+    headerLength = length;
+    fullSize = length + mediaSize;
+}
+
+void Decoder::ReloadHeader()
+{
+    // The host asked for a fresh copy in the current format: the file was
+    // emptied and fills again, header first. Its header may be of another
+    // length, and must name this item like the first one did; the media
+    // bytes after it are the same, so reading goes on where it was.
+    WaitForHeader([this] { return file.HeaderReady(mediaSize); });
+    ReadHeader();
 }
 
 void Decoder::OpenInput()
@@ -710,15 +729,21 @@ int64_t Decoder::SeekPacket(void* opaque, int64_t offset, int whence)
 
 int Decoder::Read(uint8_t* buffer, int size)
 {
-    ThrowIfStopped();
-    if (PresentMedia() - readPosition < ReadBufferSize) {
-        WaitForData();
-        if (SeekWaiting())
-            return AVERROR(EAGAIN);
+    for (;;) {
+        ThrowIfStopped();
+        if (PresentMedia() - readPosition < ReadBufferSize) {
+            WaitForData();
+            if (SeekWaiting())
+                return AVERROR(EAGAIN);
+        }
+        const qint64 count = file.Read(readPosition, reinterpret_cast<char*>(buffer), size);
+        if (count == MediaFile::HeaderStale) {
+            ReloadHeader();
+            continue;
+        }
+        readPosition += count;
+        return count > 0 ? static_cast<int>(count) : AVERROR_EOF;
     }
-    const qint64 count = file.Read(readPosition, reinterpret_cast<char*>(buffer), size);
-    readPosition += count;
-    return count > 0 ? static_cast<int>(count) : AVERROR_EOF;
 }
 
 void Decoder::WaitForData()
@@ -734,7 +759,9 @@ void Decoder::WaitForData()
     const qint64 waitTarget = remaining <= target ? remaining : target;
     for (;;) {
         ThrowIfStopped();
-        if (SeekWaiting())
+        // A restart empties the file: what arrives now is counted anew once
+        // the new header is read.
+        if (SeekWaiting() || !file.HeaderCurrent())
             break;
         const qint64 arrived = file.PresentSize() - present;
         if (arrived >= waitTarget)

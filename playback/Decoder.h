@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QVector>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -112,7 +113,9 @@ private:
     void Sequence(const PlayRequest& request);
     void Reset();
     void OpenFile(const PlayRequest& request);
-    void WaitForHeader(bool ready);
+    void WaitForHeader(const std::function<bool()>& ready);
+    void ReadHeader();
+    void ReloadHeader();
     void OpenInput();
     void SetUpStreams();
     void SetUpAudio(AVStream* stream);
@@ -208,7 +211,9 @@ private:
     double videoLanding = 0;
     double audioLanding = 0;
 
-    // Set before the item counts as opened; read by Progress from the fetcher thread.
+    QByteArray itemId;
+    // Set before the item counts as opened (the header's also after a
+    // restart, under progressLock); read by Progress from the fetcher thread.
     int duration = -1;
     int headerLength = 0;
     qint64 mediaSize = 0;
