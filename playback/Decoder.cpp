@@ -365,9 +365,8 @@ void Decoder::StartPlayer()
 {
     if (!audioStream && !videoStream)
         throw EX{603, AVERROR_STREAM_NOT_FOUND, QString()};
-    player->Prepare(audioDevice, audioStream ? audioFormat : QAudioFormat());
     audioHold.Reset(videoStream != nullptr);
-    player->Begin(currentPlay);
+    player->Begin(audioDevice, audioStream ? audioFormat : QAudioFormat(), currentPlay);
 }
 
 void Decoder::MarkOpened(WMedia* tag)

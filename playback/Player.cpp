@@ -35,18 +35,25 @@ Player::~Player()
     wait();
 }
 
-void Player::Prepare(const QAudioDeviceInfo& outputDevice, const QAudioFormat& outputFormat)
+void Player::Begin(const QAudioDeviceInfo& outputDevice, const QAudioFormat& outputFormat, quint64 number)
 {
-    device = outputDevice;
-    format = outputFormat;
-}
-
-void Player::Begin(quint64 number)
-{
-    wait();
-    play = number;
+    {
+        std::unique_lock<std::mutex> locker(runLock);
+        runEnded.wait(locker, [this] { return !runActive; });
+        device = outputDevice;
+        format = outputFormat;
+        play = number;
+        runActive = true;
+    }
+    wait();  // the thread has left run() too
     queue.Start();
     start(QThread::TimeCriticalPriority);
+}
+
+QAudioFormat Player::Format() const
+{
+    std::lock_guard<std::mutex> locker(runLock);
+    return format;
 }
 
 bool Player::Behind(double pictureSeconds, double soundSeconds) const
@@ -85,6 +92,9 @@ void Player::run()
             break;
     }
     CloseOutput();
+    std::lock_guard<std::mutex> locker(runLock);
+    runActive = false;
+    runEnded.notify_all();
 }
 
 void Player::OpenOutput()

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class Decoder;
 class QAudioOutput;
@@ -28,16 +30,14 @@ public:
     explicit Player(Decoder* decoder);
     ~Player() override;
 
-    // Decoder thread, between runs: the output for the next run. An invalid
-    // format means the media has no sound.
-    void Prepare(const QAudioDeviceInfo& device, const QAudioFormat& format);
-    // Waits for the previous run to end, then starts a new one for the
-    // decoder's play of that number.
-    void Begin(quint64 play);
+    // Decoder thread. Waits for the previous run to end, then starts a new
+    // one for the decoder's play of that number, with its output device and
+    // format (an invalid format means the media has no sound).
+    void Begin(const QAudioDeviceInfo& device, const QAudioFormat& format, quint64 play);
 
     FrameQueue& Queue() { return queue; }
-    // The format of the current run's output.
-    QAudioFormat Format() const { return format; }
+    // Any thread: the format of the current (or last) run's output.
+    QAudioFormat Format() const;
 
     // Decoder thread: whether decoding is behind the sound, so that a picture
     // at pictureSeconds should give way. It is when the picture is already
@@ -79,8 +79,14 @@ private:
     void Fail(int code);
 
     Decoder* decoder;
-    quint64 play = 0;
     FrameQueue queue;
+    // What a run reads while it lasts; handed over by Begin only between runs.
+    // The lock and condition are the standard ones, so that a thread checker
+    // sees the hand-over (QThread::wait alone is hidden from it).
+    mutable std::mutex runLock;
+    std::condition_variable runEnded;
+    bool runActive = false;
+    quint64 play = 0;
     QAudioDeviceInfo device;
     QAudioFormat format;
     QAudioOutput* output = nullptr;

@@ -117,6 +117,25 @@ private slots:
         QVERIFY(engine.errors.isEmpty());
     }
 
+    // An item stopped while it plays and the next one started at once: the
+    // next run opens the output with its own format once the previous run
+    // has ended, and plays.
+    void nextItemOpensItsOwnOutput()
+    {
+        EngineHarness engine;
+        engine.Play(engine.Install(QStringLiteral("stereo48.mave")), 640);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
+        QCOMPARE(engine.decoder->OutputFormat().channelCount(), 2);
+        engine.decoder->Stop(false);
+        engine.Clear();
+        engine.Play(engine.Install(QStringLiteral("mono44.mave")), 640);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
+        QCOMPARE(engine.decoder->OutputFormat().channelCount(), 1);
+        QVERIFY2(SinkInputFormat().contains(QLatin1String(" 1ch ")), qPrintable(SinkInputFormat()));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(20000));
+        QVERIFY(engine.errors.isEmpty());
+    }
+
     void sampleRateSettingResamples()
     {
         EngineHarness engine;
