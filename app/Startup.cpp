@@ -105,13 +105,24 @@ bool Startup::LeftToRight()
     return QCoreApplication::translate("QObject", "direction") == QLatin1String("ltr");
 }
 
+QString Startup::ResetCaption()
+{
+    // No language has been read yet, so no translator is installed: the
+    // button speaks the fallback language rather than showing its key.
+    static const char* const key = QT_TRANSLATE_NOOP("Win", "Reset APP");
+    QTranslator english;
+    english.load(QStringLiteral(":/qm/") + Languages().at(1));
+    const QString caption = english.translate("Win", key);
+    return caption.isEmpty() ? QString::fromLatin1(key) : caption;
+}
+
 int Startup::DatabaseFailed(DatabaseFailure failure)
 {
     WDialog dialog(nullptr);
     dialog.AddButton(QObject::tr("Close APP"), nullptr);
     if (failure == DatabaseFailure::Unreadable) {
         // The file is kept until the user explicitly asks for a fresh one.
-        dialog.AddButton(QCoreApplication::translate("Win", "Reset APP"), [] { ResetDatabase(); });
+        dialog.AddButton(ResetCaption(), [] { ResetDatabase(); });
     }
     dialog.SetText(QStringLiteral("<div>") + QObject::tr("DbErr.") + QStringLiteral("</div>"), false);
     return dialog.exec();

@@ -28,6 +28,8 @@ public:
     static int DatabaseFailed(DatabaseFailure failure);
 
 private:
+    // The failure dialog's reset button, shown before any translation is installed.
+    static QString ResetCaption();
     static void RegisterFonts();
     static void InstallTheme();
 };

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 WDialog::WDialog(QWidget* parent)
     : QDialog(parent)
@@ -29,12 +31,37 @@ WDialog::WDialog(QWidget* parent)
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(1);  // the frame's black background shows as separators
     layout->addWidget(frame);
+    Centre();
+}
 
-    if (parent) {
-        QWidget* top = parent->window();
-        const QPoint centre = top->mapToGlobal(top->rect().center());
-        move(centre - rect().center());
+void WDialog::Centre()
+{
+    if (!parentWidget())
+        return;
+    QWidget* top = parentWidget()->window();
+    move(top->mapToGlobal(top->rect().center()) - rect().center());
+}
+
+void WDialog::FitMessage()
+{
+    if (!message)
+        return;
+    // The text's height at the width the message has now (before the dialog
+    // is first shown that width is a guess, and showing fits it again).
+    const int text = std::max(message->minimumHeight(), message->heightForWidth(message->width()));
+    setFixedHeight(text + 40);
+    Centre();
+}
+
+void WDialog::showEvent(QShowEvent* event)
+{
+    // Only now is the size known that the body and the buttons give it; a
+    // window system's own show (after minimizing) keeps where the user put it.
+    if (!event->spontaneous()) {
+        FitMessage();
+        Centre();
     }
+    QDialog::showEvent(event);
 }
 
 WDialog* WDialog::SetTitle(const QString& text)
@@ -52,6 +79,7 @@ WDialog* WDialog::SetWidget(QWidget* widget)
         body->deleteLater();
     }
     body = widget;
+    message = nullptr;
     return this;
 }
 
@@ -64,9 +92,10 @@ WDialog* WDialog::SetText(const QString& text, bool open)
     label->setStyleSheet(QStringLiteral("font-size: 14px; margin: 0; padding: 20px; line-height: 2.5"));
     label->setWordWrap(true);
     label->setMinimumHeight(80);
+    message = label;
     if (open)
         this->open();
-    setFixedHeight(label->height() + 40);
+    FitMessage();
     return this;
 }
 

@@ -25,9 +25,16 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Puts the dialog's centre on the centre of its parent's window.
+    void Centre();
+    // Makes the dialog as tall as its message needs, and centres it again.
+    void FitMessage();
+
     QWidget* body;
+    QLabel* message = nullptr;  // the body when it is a message
     QLabel* head;
     QVBoxLayout* layout;
     QHBoxLayout* buttons;

@@ -1,5 +1,6 @@
 #include "downloads/DownloadQueue.h"
 
+#include "library/JsonRead.h"
 #include "playback/MediaFile.h"
 
 #include <QDir>
@@ -61,6 +62,9 @@ QString DownloadQueue::PauseIcon() const
 void DownloadQueue::Add(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low,
                         qint64 size, const QString& name)
 {
+    // Without an identifier there is no file of its own to fetch into.
+    if (mid.size() != JsonRead::IdBytes)
+        return;
     query.prepare(QStringLiteral("INSERT INTO downloads (lid, cid, mid, low, size, name) VALUES (?, ?, ?, ?, ?, ?)"));
     query.addBindValue(lid);
     query.addBindValue(cid);
@@ -149,6 +153,8 @@ void DownloadQueue::ArmWindowTimer(qint64 milliseconds)
 void DownloadQueue::SetPaused(bool pause, const QByteArray& mid)
 {
     paused = pause;
+    if (!mid.isEmpty())
+        playing = mid;
     if (paused || !windowOpen) {
         worker.Stop();
         if (!mid.isEmpty() && mid == current.mid)
@@ -157,6 +163,16 @@ void DownloadQueue::SetPaused(bool pause, const QByteArray& mid)
         Next();
     }
     emit PauseIconChanged(PauseIcon());
+}
+
+void DownloadQueue::SetPlaying(const QByteArray& mid)
+{
+    playing = mid;
+    if (!mid.isEmpty() && mid == current.mid && worker.Busy()) {
+        worker.Stop();
+        WaitForWorker();
+    }
+    Next();
 }
 
 // The item about to play is the one being fetched: playback may open its
@@ -234,10 +250,11 @@ int DownloadQueue::IndexOf(qint64 id) const
     return -1;
 }
 
+// The playing item's rows wait: its file has one writer, the fetcher.
 int DownloadQueue::FirstEligible() const
 {
     for (int index = 0; index < rows.size(); ++index) {
-        if (rows[index].status < 1)
+        if (rows[index].status < 1 && rows[index].mid != playing)
             return index;
     }
     return -1;

@@ -34,8 +34,9 @@ public:
     };
 
     // Status of a row whose course is no longer in the library: its file has
-    // no folder to be opened in.
-    static constexpr int CourseGone = SDownloader::CannotOpen;
+    // no folder to be opened in. A status of its own, so that the list can
+    // say so rather than report a file error.
+    static constexpr int CourseGone = 4;
 
     using Clock = std::function<QDateTime()>;
 
@@ -62,9 +63,16 @@ public slots:
     // to 24 and greater than from.
     void SetWindow(int from, int till);
     void CheckWindow();
-    // With the identifier of the media item about to play: when the worker is
-    // on that item, waits until it has closed the file.
+    // With the identifier of the media item about to play (item activation):
+    // that item becomes the playing one (see SetPlaying), and when the worker
+    // is on it, waits until it has closed the file.
     void SetPaused(bool pause, const QByteArray& mid = QByteArray());
+    // The media item that plays, whose file has the on-demand fetcher as its
+    // only writer: the queue never starts or resumes it, however it is
+    // resumed, until this is called with an empty identifier. Leaving an
+    // item calls SetPlaying({}) and then SetPaused(false).
+    void SetPlaying(const QByteArray& mid);
+    const QByteArray& Playing() const { return playing; }
     void ResetErrors();
     void Next();
     // A report of the worker about the transfer of row id.
@@ -100,6 +108,7 @@ private:
     int till = 0;
     bool windowOpen = false;
     bool paused = false;
+    QByteArray playing;
     QTimer windowTimer;
     QSqlQuery query;
     SDownloader worker;

@@ -13,11 +13,16 @@
 
 namespace {
 constexpr int TransferTimeoutMs = 30000;
-constexpr int BackOffStepMs = 100;
 constexpr int BackOffSteps = 150;
 constexpr int FormatRevision = 32;  // the "v" of a request
 // An empty file is asked for in the oldest format, as it always has been.
 constexpr int EmptyFileVersion = 0;
+// A copy the host asks to start over is asked for in the current format.
+constexpr int FreshVersion = MediaFile::CurrentVersion;
+// Answers in a row that end well without a byte while the file is short.
+constexpr int EmptyAnswerLimit = 3;
+// Host switches in a row without a byte.
+constexpr int HostSwitchLimit = 10;
 
 bool HostSwitch(int answer)
 {
@@ -110,7 +115,7 @@ void SDownloader::Begin(qint64 id, const QString& address, const QString& filePa
         return;
     }
     total = header + mediaSize;
-    if (file->size() >= total) {
+    if (Complete()) {
         End(1, 0, 0);
         return;
     }
@@ -122,8 +127,10 @@ void SDownloader::Begin(qint64 id, const QString& address, const QString& filePa
         End(Fraction(), NoSpace, 0);
         return;
     }
+    emptyAnswers = 0;
+    hostSwitches = 0;
     emit Reported(transfer, Fraction(), 0, 0);
-    Request(version, 0, 0);
+    Request({version, 0, 0});
 }
 
 bool SDownloader::ReadVersion(int* version)
@@ -145,26 +152,28 @@ bool SDownloader::EnoughSpace() const
     return volume.bytesAvailable() - (total - file->size()) >= 0;
 }
 
-void SDownloader::Request(int format, int host, int retry)
+void SDownloader::Request(const Asked& asked)
 {
     if (!running) {
         End(Fraction(), status, ErrorCode(*file));
         return;
     }
-    const QString scheme = retry % 2 ? QStringLiteral("https") : QStringLiteral("http");
+    Asked sent = asked;
+    sent.from = file->size();
+    brought = false;
+    const QString scheme = sent.retry % 2 ? QStringLiteral("https") : QStringLiteral("http");
     const QString query = QStringLiteral("?r=%1&f=%2&v=%3&bytes=%4")
-                              .arg(retry)
-                              .arg(format)
+                              .arg(sent.retry)
+                              .arg(sent.format)
                               .arg(FormatRevision)
-                              .arg(file->size());
-    QNetworkRequest request(QUrl(scheme + QStringLiteral("://") + remote.arg(host) + query));
+                              .arg(sent.from);
+    QNetworkRequest request(QUrl(scheme + QStringLiteral("://") + remote.arg(sent.host) + query));
     // A 3xx answer names the next host by its number; it is never followed.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     reply = manager->get(request);
-    QNetworkReply* sent = reply;
-    connect(sent, &QNetworkReply::readyRead, this, [this, sent] { Received(sent); });
-    connect(sent, &QNetworkReply::finished, this,
-            [this, sent, format, host, retry] { Finished(sent, format, host, retry); });
+    QNetworkReply* answer = reply;
+    connect(answer, &QNetworkReply::readyRead, this, [this, answer] { Received(answer); });
+    connect(answer, &QNetworkReply::finished, this, [this, answer, sent] { Finished(answer, sent); });
 }
 
 void SDownloader::Received(QNetworkReply* answer)
@@ -172,16 +181,28 @@ void SDownloader::Received(QNetworkReply* answer)
     const int code = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!running || answer->error() != QNetworkReply::NoError || code >= 300)
         return;
-    const QByteArray block = answer->readAll();
-    const bool startsFile = file->pos() == 0 && !block.isEmpty();
-    if (WriteWhole(block)) {
-        if (startsFile)
-            TakeVersion(static_cast<unsigned char>(block.at(0)));
-        emit Reported(transfer, Fraction(), 0, 0);
+    QByteArray block = answer->readAll();
+    if (file->pos() == 0 && !block.isEmpty())
+        TakeVersion(static_cast<unsigned char>(block.at(0)));
+    // The file never grows past its full size: the rest of a longer answer
+    // is dropped with the answer.
+    const qint64 room = total - file->pos();
+    const bool overlong = block.size() > room;
+    if (overlong)
+        block.truncate(int(qMax<qint64>(room, 0)));
+    if (!WriteWhole(block)) {
+        status = CannotWrite;
+        answer->abort();
         return;
     }
-    status = CannotWrite;
-    answer->abort();
+    if (!block.isEmpty()) {
+        brought = true;
+        emptyAnswers = 0;
+        hostSwitches = 0;
+    }
+    emit Reported(transfer, Fraction(), 0, 0);
+    if (overlong)
+        answer->abort();
 }
 
 // An empty file was counted as version 0, but the host sends the version it
@@ -208,7 +229,7 @@ bool SDownloader::WriteWhole(const QByteArray& block)
     return true;
 }
 
-void SDownloader::Finished(QNetworkReply* answer, int format, int host, int retry)
+void SDownloader::Finished(QNetworkReply* answer, const Asked& asked)
 {
     const QNetworkReply::NetworkError error = answer->error();
     const int code = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -216,52 +237,122 @@ void SDownloader::Finished(QNetworkReply* answer, int format, int host, int retr
         reply = nullptr;
     // A status set on the way (a failed write) ends the transfer as it is:
     // the abort that followed it is no network failure to retry.
-    if (running && status == Incomplete) {
-        // Qt reports a 3xx answer that it does not follow without an error,
-        // so the host switch does not wait for one.
-        if (HostSwitch(code)) {
-            Request(format, code - 300, 0);
-            return;
-        }
-        if (error != QNetworkReply::NoError) {
-            if (code < 400) {
-                BackOff();
-                if (running) {
-                    Request(format, host, retry + 1);
-                    return;
-                }
-            } else if (code == 400 && Restart()) {
-                Request(EmptyFileVersion, 0, 0);
-                return;
-            } else {
-                status = code;
-            }
-        }
-    }
+    if (running && status == Incomplete && Decide(error, code, asked))
+        return;
     End(Fraction(), status, ErrorCode(*file));
 }
 
-bool SDownloader::Restart()
+// What follows an answer: true when a next request is under way (or the
+// transfer already ended), false when the transfer ends with the status.
+bool SDownloader::Decide(QNetworkReply::NetworkError error, int code, const Asked& asked)
+{
+    const bool cleanEnd = error == QNetworkReply::NoError && code < 300;
+    // Whatever the answer said (a body may fail after its last byte), a
+    // whole file needs no further request: it is reported complete as if it
+    // had been found so at the start.
+    if (Complete()) {
+        if (cleanEnd)
+            return false;
+        End(1, 0, 0);
+        return true;
+    }
+    // Qt reports a 3xx answer that it does not follow without an error, so
+    // the host switch does not wait for one.
+    if (HostSwitch(code))
+        return SwitchHost(asked, code - 300);
+    if (cleanEnd) {
+        // Answers that end well without a byte say the host's copy is
+        // shorter than the item; one that brought bytes was interrupted.
+        if (!brought && ++emptyAnswers >= EmptyAnswerLimit) {
+            status = NotWhollyUploaded;
+            return false;
+        }
+        return Retry(asked);
+    }
+    if (code < 400)
+        return Retry(asked);
+    if ((code == 400 || code == 500) && asked.from > 0)
+        return StartOver(asked, code);
+    status = code;
+    return false;
+}
+
+// The host asks for a fresh copy: its copy changed (500, as the fetcher
+// treats it) or the file is not what it has (400, then from host 0 in the
+// oldest format). Asked from byte 0 already, the same answer is a refusal.
+bool SDownloader::StartOver(const Asked& asked, int code)
+{
+    const bool changed = code == 500;
+    const int version = changed ? FreshVersion : EmptyFileVersion;
+    if (!Restart(version)) {
+        status = code;
+        return false;
+    }
+    Request({version, changed ? asked.host : 0, 0});
+    return true;
+}
+
+// The host names the host to use, and the retry count starts again; a host
+// that keeps doing so without ever sending a byte has no host to offer.
+bool SDownloader::SwitchHost(const Asked& asked, int host)
+{
+    if (++hostSwitches > HostSwitchLimit) {
+        status = NoHostLeft;
+        return false;
+    }
+    Request({asked.format, host, 0});
+    return true;
+}
+
+// Network failures and interrupted answers are asked again for the rest,
+// alternating the scheme. One wait covers one interruption: when the first
+// try after a wait brings nothing, the other scheme is tried at once.
+bool SDownloader::Retry(const Asked& asked)
+{
+    Asked next{asked.format, asked.host, asked.retry + 1};
+    if (!asked.afterWait || brought) {
+        BackOff();
+        if (!running)
+            return false;
+        next.afterWait = true;
+    }
+    Request(next);
+    return true;
+}
+
+bool SDownloader::Restart(int version)
 {
     if (!file->resize(0) || !file->seek(0))
         return false;
     // The fresh copy comes in the format asked for, whose header length may
     // differ from the discarded file's; the old total would call the file
     // complete too early or too late.
-    total = MediaFile::HeaderLength(EmptyFileVersion) + mediaBytes;
+    total = MediaFile::HeaderLength(version) + mediaBytes;
     return true;
 }
 
 void SDownloader::BackOff()
 {
-    for (int step = 0; step < BackOffSteps && running; ++step)
-        QThread::msleep(BackOffStepMs);
+    ++backOffs;
+    const int step = backOffStep.load();
+    for (int i = 0; i < BackOffSteps && running; ++i)
+        QThread::msleep(step);
+}
+
+void SDownloader::SetBackOffStep(int milliseconds)
+{
+    backOffStep = milliseconds;
 }
 
 void SDownloader::AbortReply()
 {
     if (reply)
         reply->abort();
+}
+
+bool SDownloader::Complete() const
+{
+    return total > 0 && file->size() >= total;
 }
 
 double SDownloader::Fraction() const

@@ -26,6 +26,10 @@ public:
     static constexpr int NoSpace = 1;
     static constexpr int CannotOpen = 2;
     static constexpr int CannotWrite = 3;
+    // A host that keeps switching hosts without sending a byte.
+    static constexpr int NoHostLeft = 580;
+    // The host's copy stays shorter than the file's size.
+    static constexpr int NotWhollyUploaded = 582;
 
     SDownloader();
     ~SDownloader() override;
@@ -43,6 +47,12 @@ public:
     void Stop();
     bool Busy() const { return busy.load(); }
 
+    // A back-off waits 150 steps of 100 ms, checking between steps whether it
+    // may go on. Tests shorten the step; the rule stays the same.
+    void SetBackOffStep(int milliseconds);
+    // Back-off waits begun since construction.
+    int BackOffs() const { return backOffs.load(); }
+
 signals:
     // fraction: file position / expected full size. Status 0 with a fraction
     // below 1 is progress; any other report ends the transfer (busy is
@@ -53,22 +63,39 @@ protected:
     void run() override;
 
 private:
+    // One request: its format version, host number and retry count, the
+    // offset it asked from, and whether it followed a back-off wait.
+    struct Asked {
+        int format = 0;
+        int host = 0;
+        int retry = 0;
+        bool afterWait = false;
+        qint64 from = 0;
+    };
+
     void Begin(qint64 id, const QString& address, const QString& filePath, qint64 mediaSize);
     bool ReadVersion(int* version);
     bool EnoughSpace() const;
-    void Request(int format, int host, int retry);
+    void Request(const Asked& asked);
     void Received(QNetworkReply* answer);
     bool WriteWhole(const QByteArray& block);
     void TakeVersion(int version);
-    void Finished(QNetworkReply* answer, int format, int host, int retry);
-    bool Restart();
+    void Finished(QNetworkReply* answer, const Asked& asked);
+    bool Decide(QNetworkReply::NetworkError error, int code, const Asked& asked);
+    bool SwitchHost(const Asked& asked, int host);
+    bool Retry(const Asked& asked);
+    bool StartOver(const Asked& asked, int code);
+    bool Restart(int version);
     void BackOff();
     void AbortReply();
+    bool Complete() const;
     double Fraction() const;
     void End(double fraction, int status, int detail);
 
     std::atomic<bool> busy{false};
     std::atomic<bool> running{false};
+    std::atomic<int> backOffStep{100};
+    std::atomic<int> backOffs{0};
 
     // Worker thread only.
     QNetworkAccessManager* manager = nullptr;
@@ -79,4 +106,7 @@ private:
     qint64 mediaBytes = 0;
     qint64 total = 0;
     int status = Incomplete;
+    bool brought = false;  // the answer in flight brought bytes
+    int emptyAnswers = 0;  // answers in a row that ended well with no byte
+    int hostSwitches = 0;  // host switches in a row with no byte
 };

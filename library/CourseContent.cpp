@@ -32,8 +32,10 @@ bool IsShown(const QJsonObject& item, const QString& type, bool preview)
 {
     if (JsonRead::Int(Key(item, "stat")) == 0 && !preview)
         return false;
-    // A media item without any delivery host cannot be played.
-    return !IsMedia(type) || !JsonRead::Array(Key(item, "cdn")).isEmpty();
+    // A media item without any delivery host cannot be played; one without a
+    // valid identifier has no file of its own (its name would be shared).
+    return !IsMedia(type)
+        || (!JsonRead::Array(Key(item, "cdn")).isEmpty() && !JsonRead::Id(Key(item, "_id")).isEmpty());
 }
 
 bool IsPassed(const QJsonValue& id, const QJsonArray& passedExams)

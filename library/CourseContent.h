@@ -12,7 +12,8 @@
 
 // The shown content of a course, walked once from its item array and the
 // user's state: numbered item rows, the segments that group them, and the
-// top-level order. Bad data only yields fewer or emptier rows.
+// top-level order. Bad data only yields fewer or emptier rows; a media item
+// without a delivery host or a valid identifier makes no row at all.
 class CourseContent {
 public:
     // One top-level entry: a segment, or a row seen before the first segment.

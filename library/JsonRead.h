@@ -18,6 +18,9 @@ public:
     static QString String(const QJsonValue& value);
     static QJsonArray Array(const QJsonValue& value);
     static QJsonObject Object(const QJsonValue& value);
+    // Length of an identifier in bytes.
+    static constexpr int IdBytes = 12;
+
     // The 12 bytes of a string of exactly 24 hexadecimal digits; otherwise empty.
     static QByteArray Id(const QJsonValue& value);
     // The 24 lowercase hexadecimal digits of an identifier.

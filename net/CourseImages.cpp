@@ -30,20 +30,34 @@ void CourseImages::Image(const QString& name, std::function<void()> done)
         return;
     }
     QNetworkReply* reply = network.get(QNetworkRequest(QUrl(ServerAddress::Image(name))));
-    const QString path = folder.filePath(name);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, path, done] {
+    // Written as it arrives, and whole or not at all, so that neither a long
+    // reply fills the memory nor a broken transfer leaves half a picture.
+    auto* file = new QSaveFile(folder.filePath(name), reply);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file] { Keep(*reply, *file); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, file, done] {
         reply->deleteLater();
-        if (reply->error() == QNetworkReply::NoError) {
-            // Written whole or not at all, so a broken transfer never leaves half a picture.
-            QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly)) {
-                file.write(reply->readAll());
-                file.commit();
-            }
-        }
+        if (reply->error() == QNetworkReply::NoError && Keep(*reply, *file))
+            file->commit();
         if (done)
             done();
     });
+}
+
+// Appends what arrived to the picture's file; false (and the reply aborted)
+// once the reply is longer than a picture may be or cannot be written.
+bool CourseImages::Keep(QNetworkReply& reply, QSaveFile& file)
+{
+    if (!file.isOpen() && !file.open(QIODevice::WriteOnly)) {
+        reply.abort();
+        return false;
+    }
+    const QByteArray block = reply.read(MaxBytes + 1 - file.pos());
+    if (file.pos() + block.size() > MaxBytes || file.write(block) != block.size()) {
+        file.cancelWriting();
+        reply.abort();
+        return false;
+    }
+    return true;
 }
 
 void CourseImages::Images(const QJsonArray& items)

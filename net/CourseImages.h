@@ -6,6 +6,8 @@
 #include <functional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
+class QSaveFile;
 
 // Fetches the pictures a course names into its "data" folder, each once.
 class CourseImages {
@@ -20,7 +22,12 @@ public:
 
     static bool PlainName(const QString& name);
 
+    // The longest picture kept; a longer reply is dropped as it arrives.
+    static constexpr qint64 MaxBytes = 16 * 1024 * 1024;
+
 private:
+    static bool Keep(QNetworkReply& reply, QSaveFile& file);
+
     QNetworkAccessManager& network;
     QDir folder;
 };

@@ -274,8 +274,8 @@ void Decoder::WaitForHeader(const std::function<bool()>& ready)
     while (!ready()) {
         if (Stopping())
             throw Stopped();
-        if (const int failure = fetcher->Error())
-            throw EX{failure, file.FileError(), QString()};
+        if (fetcher->Error())
+            throw fetcher->Failure();
         emit Loading(0, fetcher->StatusText());
         QThread::msleep(PollMs);
     }
@@ -295,7 +295,7 @@ void Decoder::ReloadHeader()
     // emptied and fills again, header first. Its header may be of another
     // length, and must name this item like the first one did; the media
     // bytes after it are the same, so reading goes on where it was.
-    WaitForHeader([this] { return file.HeaderReady(mediaSize); });
+    WaitForHeader([this] { return file.HeaderPresent(mediaSize); });
     ReadHeader();
 }
 
@@ -765,8 +765,8 @@ void Decoder::WaitForData()
         const qint64 arrived = file.PresentSize() - present;
         if (arrived >= waitTarget)
             break;
-        if (const int failure = fetcher->Error())
-            throw EX{failure, file.FileError(), QString()};
+        if (fetcher->Error())
+            throw fetcher->Failure();
         emit Loading(double(arrived) / double(waitTarget), fetcher->StatusText());
         QThread::msleep(PollMs);
     }

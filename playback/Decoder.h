@@ -2,6 +2,7 @@
 
 #include "errors/EX.h"
 #include "library/MediaItem.h"
+#include "library/WMediaType.h"
 #include "playback/AudioGraph.h"
 #include "playback/AudioHold.h"
 #include "playback/CodecContext.h"
@@ -23,15 +24,12 @@
 class Downloader;
 class PaintRelay;
 class Player;
-class WMedia;
 struct AVFormatContext;
 struct AVFrame;
 struct AVIOContext;
 struct AVPacket;
 struct AVStream;
 
-Q_DECLARE_OPAQUE_POINTER(WMedia*)
-Q_DECLARE_METATYPE(WMedia*)
 Q_DECLARE_OPAQUE_POINTER(AVFrame*)
 Q_DECLARE_METATYPE(AVFrame*)
 

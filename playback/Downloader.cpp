@@ -15,6 +15,12 @@ namespace {
 constexpr int HostBits = 10;
 constexpr int PollMs = 50;
 constexpr int FormatRevision = 32;  // the "v" of a request
+// Answers in a row that end well without a byte while the file is short.
+constexpr int EmptyAnswerLimit = 10;
+// The host's copy is shorter than the item's size.
+constexpr int NotWhollyUploaded = 582;
+// A block was not written whole, or a restart could not empty the file.
+constexpr int WriteFailed = 13;
 }  // namespace
 
 Downloader::Downloader(Decoder* decoder, MediaFile* file) : decoder(decoder), file(file)
@@ -46,6 +52,7 @@ bool Downloader::Prepare(const QString& stem, qint64 mediaSize, int hostMask, co
         std::lock_guard<std::mutex> locker(requestLock);
         ++generation;
         attempt = 0;
+        emptyAnswers = 0;
         abort = false;
     }
     error = 0;
@@ -95,6 +102,12 @@ QVector<int> Downloader::ShuffledHosts(int mask)
     return list;
 }
 
+EX Downloader::Failure() const
+{
+    const int kind = error.load();
+    return EX{kind, kind == WriteFailed ? 0 : file->FileError(), QString()};
+}
+
 QString Downloader::StatusText() const
 {
     std::lock_guard<std::mutex> locker(statusLock);
@@ -133,6 +146,7 @@ void Downloader::Request(quint64 item)
     QNetworkRequest request(QUrl(prefix + path + query));
     request.setTransferTimeout(qMin(1000 * (attempt / (2 * count)) + 1000, 20000));
     ++attempt;
+    brought = false;
     reply = manager->get(request);
     QNetworkReply* sent = reply;
     connect(sent, &QNetworkReply::readyRead, this, [this, sent] { Received(sent); });
@@ -150,15 +164,28 @@ void Downloader::Received(QNetworkReply* answer)
     if (answer->error() != QNetworkReply::NoError || status > 299)
         return;  // Finished decides
     SetStatusText(QString());
-    const QByteArray block = answer->readAll();
+    QByteArray block = answer->readAll();
+    // The file never grows past its full size: the rest of a longer answer
+    // is dropped with the answer.
+    const qint64 room = file->FullSize(itemMediaSize) - file->PresentSize();
+    const bool overlong = block.size() > room;
+    if (overlong)
+        block.truncate(int(qMax<qint64>(room, 0)));
     if (!file->Append(block)) {
         abort = true;
-        error = 13;
+        error = WriteFailed;
         answer->abort();
         return;
     }
-    dataPresent = true;
+    if (!block.isEmpty()) {
+        brought = true;
+        emptyAnswers = 0;
+    }
+    if (file->HeaderPresent(itemMediaSize))
+        dataPresent = true;
     decoder->Progress();
+    if (overlong)
+        answer->abort();
 }
 
 void Downloader::Finished(QNetworkReply* answer, const QString& prefix, int index, int hostCount,
@@ -175,13 +202,23 @@ void Downloader::Finished(QNetworkReply* answer, const QString& prefix, int inde
         done();
         return;
     }
+    // Whatever the answer said (a body may fail after its last byte), a
+    // whole file needs no further request.
+    if (file->Complete(itemMediaSize)) {
+        done();
+        return;
+    }
     if (networkError == QNetworkReply::NoError && status < 300) {
         done();
-        // Delivered to its end. An answer that stopped short of the item's
-        // size (a connection closed early without an error) is asked again,
-        // rather than leaving the decoder waiting for bytes that never come.
-        if (!file->Complete(itemMediaSize))
-            BackOff(networkError, prefix, hostCount, item);
+        // An answer that stopped short of the item's size after bringing
+        // bytes is an interruption and is asked again. Answers that end well
+        // with nothing say the host's copy is shorter than the item: after a
+        // few of them in a row the item ends as not completely uploaded.
+        if (!brought && ++emptyAnswers >= EmptyAnswerLimit) {
+            error = NotWhollyUploaded;
+            return;
+        }
+        BackOff(networkError, prefix, hostCount, item);
         return;
     }
     if (status >= 300 && status <= 399) {
@@ -200,7 +237,7 @@ void Downloader::Finished(QNetworkReply* answer, const QString& prefix, int inde
         try {
             file->Restart();
         } catch (const EX&) {
-            error = 13;
+            error = WriteFailed;
             done();
             return;
         }
@@ -225,7 +262,7 @@ void Downloader::BackOff(int networkError, const QString& prefix, int hostCount,
         passes = attempt / (2 * hostCount);
     }
     const int waits = qMin(passes, 9) * 2 + 2;
-    if (waits > 10) {
+    if (waits > 10 && networkError != QNetworkReply::NoError) {
         SetStatusText(QCoreApplication::translate("Downloader", "Error %1 while downloading from %2")
                           .arg(networkError)
                           .arg(prefix));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "errors/EX.h"
+
 #include <QNetworkReply>
 #include <QString>
 #include <QThread>
@@ -36,9 +38,14 @@ public:
     // until no request is in flight.
     void Halt();
 
+    // The file holds the whole header (or is whole): the decoder may read it.
     bool DataPresent() const { return dataPresent.load(); }
-    // 0, or the error kind that stops the item (13, 580 or a status above 500).
+    // 0, or the error kind that stops the item (13, 580, 582 when the host's
+    // copy stays shorter than the item, or a status above 500).
     int Error() const { return error.load(); }
+    // The failure that stops the item: the error kind with the file's error
+    // code, except for a failed write (kind 13), which carries code 0.
+    EX Failure() const;
     // Shown under the loading indicator; empty while all is well.
     QString StatusText() const;
 
@@ -67,6 +74,8 @@ private:
     std::atomic<bool> dataPresent{false};
     std::atomic<int> error{0};
     std::atomic<qint64> itemMediaSize{0};
+    std::atomic<int> emptyAnswers{0};  // answers in a row that ended well with no byte
+    bool brought = false;              // fetcher thread: the answer in flight brought bytes
 
     // Guards starting a request against the decoder's clean-up, and the
     // item's request state below.

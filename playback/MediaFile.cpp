@@ -130,9 +130,8 @@ void MediaFile::Inspect()
     // A fresh file is fetched at the current version.
     const int found = size > 0 ? ReadFirstByte(file) : CurrentVersion;
     RefuseNewerVersion(found);
-    version.store(found);
+    TakeVersion(found);
     present.store(size);
-    headerLength = HeaderLength(found);
 }
 
 qint64 MediaFile::FullSize(qint64 mediaSize) const
@@ -158,11 +157,18 @@ void MediaFile::CheckSpace(qint64 mediaSize) const
         throw EX{14, static_cast<int>((needed - available) / MiB), volume.rootPath() + QChar(LeftToRightMark)};
 }
 
+bool MediaFile::HeaderPresent(qint64 mediaSize) const
+{
+    // The header is read in one go at its longest, so a first answer that
+    // ends inside it is not enough; a whole file is, however short.
+    return Complete(mediaSize) || PresentSize() >= LongestHeader;
+}
+
 bool MediaFile::HeaderReady(qint64 mediaSize) const
 {
     // An incomplete file of an older version may still be replaced by the
     // host, so only a current one with every header byte present is trusted.
-    return Complete(mediaSize) || (Version() == CurrentVersion && PresentSize() >= LongestHeader);
+    return Complete(mediaSize) || (Version() == CurrentVersion && HeaderPresent(mediaSize));
 }
 
 int MediaFile::ReadHeader(const QByteArray& id)
@@ -172,8 +178,7 @@ int MediaFile::ReadHeader(const QByteArray& id)
     const int found = ByteValue(header.at(0));
     RefuseNewerVersion(found);
     RefuseForeignHeader(header, found, id);
-    version.store(found);
-    headerLength = HeaderLength(found);
+    TakeVersion(found);
     headerRestarts.store(restarts.load());
     return headerLength;
 }
@@ -197,8 +202,20 @@ bool MediaFile::Append(const QByteArray& block)
     const qint64 end = present.load();
     if (!file.seek(end) || file.write(block) != block.size())
         return false;
+    if (end == 0 && !block.isEmpty())
+        TakeVersion(ByteValue(block.at(0)));
     present.store(end + block.size());
     return true;
+}
+
+// The host sends the version it has, which sets the file's full size; a
+// version this program does not know is left for the header read to refuse.
+void MediaFile::TakeVersion(int found)
+{
+    if (HeaderLength(found) < 0)
+        return;
+    version.store(found);
+    headerLength = HeaderLength(found);
 }
 
 void MediaFile::Restart()

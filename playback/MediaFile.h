@@ -40,6 +40,8 @@ public:
     // Kind 14 (code: shortfall in whole MiB, text: volume root + U+200E) when
     // the volume cannot hold the missing bytes.
     void CheckSpace(qint64 mediaSize) const;
+    // Whether every byte of the header is in the file (or the whole file is).
+    bool HeaderPresent(qint64 mediaSize) const;
     // Whether the header may be read at once (else wait for the fetcher).
     bool HeaderReady(qint64 mediaSize) const;
 
@@ -66,11 +68,13 @@ public:
     int FileError() const;
 
 private:
+    void TakeVersion(int found);
+
     QFile file;
     mutable QMutex lock;  // FileError() reads the file's state under it too
     std::atomic<qint64> present{0};
     std::atomic<int> version{CurrentVersion};
-    int headerLength = 184;
+    std::atomic<int> headerLength{184};
     std::atomic<int> restarts{0};        // restarts since the file was opened
     std::atomic<int> headerRestarts{0};  // restarts when the header was read
 };

@@ -13,6 +13,10 @@ packages=(
   libqt5multimedia5-plugins pulseaudio pulseaudio-utils
   xvfb xauth libgl1-mesa-dri dbus
   ffmpeg sqlite3 python3 openssl curl
+  # the demo course: spoken narration
+  espeak-ng
+  # the check that the Windows desktop layer compiles
+  g++-mingw-w64-x86-64-win32
 )
 
 missing=()

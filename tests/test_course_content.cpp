@@ -118,7 +118,7 @@ private slots:
             "{}", "1a 2b S{3c}");
         row("numbering runs across segments",
             "[{'type':'seg','name':'S','stat':1},{'type':'txt','name':'a','stat':1},"
-            "{'type':'vid','name':'b','stat':1,'cdn':[1,0]},{'type':'seg','name':'T','stat':1},"
+            "{'type':'vid','_id':'5e1d00000000000000000001','name':'b','stat':1,'cdn':[1,0]},{'type':'seg','name':'T','stat':1},"
             "{'type':'exm','name':'c','stat':1}]",
             "{}", "S{1a 2b} T{3c}");
         row("segment without items",
@@ -153,8 +153,13 @@ private slots:
         row("media without delivery hosts is hidden",
             "[{'type':'vid','name':'a','stat':1,'cdn':[]},{'type':'aud','name':'b','stat':1,'cdn':[]},"
             "{'type':'vid','name':'c','stat':1},{'type':'vid','name':'d','stat':1,'cdn':7},"
-            "{'type':'aud','name':'e','stat':1,'cdn':[0]},{'type':'txt','name':'f','stat':1}]",
+            "{'type':'aud','_id':'5e1d00000000000000000001','name':'e','stat':1,'cdn':[0]},{'type':'txt','name':'f','stat':1}]",
             "{}", "1e 2f");
+        row("media without a valid identifier is left out",
+            "[{'type':'vid','name':'a','stat':1,'cdn':[1]},{'type':'aud','_id':'5e1d0000000000000000001','name':'b','stat':1,'cdn':[1]},"
+            "{'type':'vid','_id':5,'name':'c','stat':1,'cdn':[1]},{'type':'txt','name':'d','stat':1},"
+            "{'type':'aud','_id':'5E1D00000000000000000001','name':'e','stat':1,'cdn':[1]}]",
+            "{}", "1d 2e");
         row("preview does not show media without hosts",
             "[{'type':'vid','name':'a','stat':0,'cdn':[]}]", "{'confs':1}", "");
         row("unknown types make no row and take no number",
@@ -191,7 +196,7 @@ private slots:
             "{}", "e:- a:-");
         row("prerequisite gates every later row",
             "[{'type':'txt','name':'a','stat':1},{'type':'exm','name':'e','stat':1,'exam':{'preq':1}},"
-            "{'type':'txt','name':'b','stat':1},{'type':'vid','name':'c','stat':1,'cdn':[1]}]",
+            "{'type':'txt','name':'b','stat':1},{'type':'vid','_id':'5e1d00000000000000000001','name':'c','stat':1,'cdn':[1]}]",
             "{}", "a:- e:- b:e c:e");
         row("chained prerequisites: an exam is gated by the previous gate",
             "[{'type':'exm','name':'e','stat':1,'exam':{'preq':1}},{'type':'txt','name':'a','stat':1},"
@@ -258,8 +263,8 @@ private slots:
         QTest::addColumn<QByteArray>("item");
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("audio");
-        QTest::newRow("vid") << Json("[{'type':'vid','stat':1,'cdn':[1]}]") << 0 << false;
-        QTest::newRow("aud") << Json("[{'type':'aud','stat':1,'cdn':[1]}]") << 0 << true;
+        QTest::newRow("vid") << Json("[{'type':'vid','_id':'5e1d00000000000000000001','stat':1,'cdn':[1]}]") << 0 << false;
+        QTest::newRow("aud") << Json("[{'type':'aud','_id':'5e1d00000000000000000001','stat':1,'cdn':[1]}]") << 0 << true;
         QTest::newRow("txt") << Json("[{'type':'txt','stat':1}]") << 1 << false;
         QTest::newRow("dls") << Json("[{'type':'dls','stat':1}]") << 1 << false;
         QTest::newRow("exm") << Json("[{'type':'exm','stat':1}]") << 2 << false;
@@ -284,11 +289,11 @@ private slots:
         const auto row = [](const char* name, const char* item, qint64 seconds) {
             QTest::newRow(name) << Json(item) << seconds;
         };
-        row("media milliseconds", "[{'type':'vid','stat':1,'cdn':[1],'time':600000}]", 600);
-        row("media rounds toward zero", "[{'type':'aud','stat':1,'cdn':[1],'time':59999}]", 59);
-        row("negative media rounds toward zero", "[{'type':'vid','stat':1,'cdn':[1],'time':-1999}]", -1);
-        row("media time that is no integer", "[{'type':'vid','stat':1,'cdn':[1],'time':1500.5}]", 0);
-        row("media time beyond 32 bits", "[{'type':'vid','stat':1,'cdn':[1],'time':3e10}]", 0);
+        row("media milliseconds", "[{'type':'vid','_id':'5e1d00000000000000000001','stat':1,'cdn':[1],'time':600000}]", 600);
+        row("media rounds toward zero", "[{'type':'aud','_id':'5e1d00000000000000000001','stat':1,'cdn':[1],'time':59999}]", 59);
+        row("negative media rounds toward zero", "[{'type':'vid','_id':'5e1d00000000000000000001','stat':1,'cdn':[1],'time':-1999}]", -1);
+        row("media time that is no integer", "[{'type':'vid','_id':'5e1d00000000000000000001','stat':1,'cdn':[1],'time':1500.5}]", 0);
+        row("media time beyond 32 bits", "[{'type':'vid','_id':'5e1d00000000000000000001','stat':1,'cdn':[1],'time':3e10}]", 0);
         row("text minutes", "[{'type':'txt','stat':1,'time':5}]", 300);
         row("largest text minutes", "[{'type':'dls','stat':1,'time':2147483647}]", Q_INT64_C(128849018820));
         row("text time as text", "[{'type':'txt','stat':1,'time':'12'}]", 0);
@@ -441,6 +446,7 @@ private slots:
         QFETCH(int, lowHosts);
         QJsonObject object = QJsonDocument::fromJson(item).object();
         object[QStringLiteral("type")] = QStringLiteral("vid");
+        object[QStringLiteral("_id")] = QStringLiteral("5e1d00000000000000000001");
         object[QStringLiteral("stat")] = 1;
         const CourseContent content = CourseContent::Parse(courseFolder, QJsonArray{object}, {});
         QCOMPARE(content.rows.size(), 1);
@@ -454,7 +460,7 @@ private slots:
     void mediaKeepsTitleImageAndChapters()
     {
         const MediaItem media = OnlyRow(
-            "[{'type':'aud','name':'Lesson One','img':'cover.png','stat':1,'cdn':[1],'time':125000,"
+            "[{'type':'aud','_id':'5e1d00000000000000000001','name':'Lesson One','img':'cover.png','stat':1,'cdn':[1],'time':125000,"
             "'items':[{'name':'Intro','time':0},'skip',{'name':'Main','time':65},"
             "{'name':'Odd','time':1.5},{'time':90}]}]").media;
         QCOMPARE(media.title, QStringLiteral("Lesson One"));

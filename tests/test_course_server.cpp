@@ -42,6 +42,7 @@ struct Result {
     int status = 0;
     QByteArray body;      // everything that arrived through readyRead and at the end
     int readyBytes = 0;   // what readyRead handed out alone
+    QByteArray firstBlock; // the first block readyRead handed out
     QByteArray contentLength;
     QByteArray xWait;
     bool hasXWait = false;
@@ -61,6 +62,8 @@ Result Run(QNetworkAccessManager& manager, const QNetworkRequest& request, const
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::readyRead, [&] {
         const QByteArray block = reply->readAll();
+        if (result.readyBytes == 0)
+            result.firstBlock = block;
         result.readyBytes += block.size();
         result.body += block;
     });
@@ -171,7 +174,10 @@ private slots:
         QCOMPARE(result.body.size(), mediaSize - 1000);
         QVERIFY(result.body == media.mid(1000));
 
-        // The request reached the server with its own host name and query.
+        // The request reached the server with its own host name and query. The
+        // server notes the bytes it sent just after sending them, so the client
+        // can hold them all a moment before the log is complete.
+        QTRY_VERIFY_WITH_TIMEOUT(!LastRequest().value("outcome").toString().isEmpty(), 5000);
         const QJsonObject entry = LastRequest();
         QCOMPARE(entry.value("method").toString(), QStringLiteral("GET"));
         QCOMPARE(entry.value("url").toString(), url);
@@ -296,6 +302,51 @@ private slots:
         QVERIFY(cut.error != QNetworkReply::NoError);
         QCOMPARE(cut.body, media.left(1234));
         QCOMPARE(LastRequest().value("outcome").toString(), QStringLiteral("closed"));
+    }
+
+    // How the end of a body is told, and what Qt makes of each ending.
+    void framingOfTheBody_data()
+    {
+        QTest::addColumn<QString>("framing");
+        QTest::addColumn<int>("closeAfter");  // -1: the whole body
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<int>("arrived");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("chunked") << "chunked" << -1 << false << mediaSize << "ok";
+        QTest::newRow("chunked without its closing chunk") << "chunked-open" << -1 << true << mediaSize << "unterminated";
+        QTest::newRow("close-delimited") << "close" << -1 << false << mediaSize << "ok";
+        QTest::newRow("close-delimited, cut") << "close" << 1234 << false << 1234 << "closed";
+    }
+
+    void framingOfTheBody()
+    {
+        QFETCH(QString, framing);
+        QFETCH(int, closeAfter);
+        QFETCH(bool, failed);
+        QFETCH(int, arrived);
+        QFETCH(QString, outcome);
+        QJsonObject rule{{"path", "*.mave"}, {"framing", framing}};
+        if (closeAfter >= 0)
+            rule.insert("close_after", closeAfter);
+        QVERIFY(server.SetRule(rule));
+        for (const bool secure : {false, true}) {
+            const Result result = Get(Media(2, secure, QStringLiteral("bytes=0&r=0&f=3&v=32")));
+            QVERIFY(result.finished);
+            QCOMPARE(result.status, 200);
+            QCOMPARE(result.error != QNetworkReply::NoError, failed);
+            QCOMPARE(result.body, media.left(arrived));
+            QCOMPARE(LastRequest().value("outcome").toString(), outcome);
+        }
+    }
+
+    void pauseAfterHoldsTheRestBack()
+    {
+        QVERIFY(server.SetRule({{"path", "*.mave"}, {"pause_after", 100}, {"pause_seconds", 1}}));
+        const Result result = Get(Media(0, false, QStringLiteral("bytes=0&r=0&f=3&v=32")));
+        QCOMPARE(result.error, QNetworkReply::NoError);
+        QCOMPARE(result.firstBlock, media.left(100));
+        QCOMPARE(result.body, media);
+        QVERIFY(result.elapsedMs >= 900);
     }
 
     void dropAndDelay()

@@ -256,6 +256,21 @@ private slots:
         QCOMPARE(host->Requests().size(), 1);
     }
 
+    // An item without a valid identifier has no file of its own: it is
+    // never queued.
+    void anItemWithoutAnIdentifierIsNotQueued()
+    {
+        MakeQueue();
+        OpenWindow();
+        QSignalSpy added(queue.get(), &DownloadQueue::Added);
+        for (const QByteArray& mid : {QByteArray(), QByteArray(11, '\x0a'), QByteArray(13, '\x0a')})
+            queue->Add(lid, cid, mid, false, MediaSize, QStringLiteral("Item"));
+        QCOMPARE(added.size(), 0);
+        QVERIFY(queue->Rows().isEmpty());
+        QCOMPARE(StoredRows(), 0);
+        QVERIFY(!queue->Worker().Busy());
+    }
+
     void addingWhileClosedOnlyQueues()
     {
         MakeQueue();
@@ -361,8 +376,37 @@ private slots:
         QCOMPARE(queue->PauseIcon(), QStringLiteral(":/img/play_on.svg"));
         // Leaving the item resumes the same row.
         QTRY_COMPARE(queue->Rows().constFirst().status, -1);
+        queue->SetPlaying(QByteArray());
         queue->SetPaused(false);
         QTRY_COMPARE(host->RequestsFor(Mid(1)), 2);
+    }
+
+    // The pause button while an item plays resumes the queue, but never on
+    // the playing item's file; leaving the item lets the queue take it again.
+    void resumingWhilePlayingPassesThePlayingItemBy()
+    {
+        MakeQueue();
+        Add(Mid(1));
+        const qint64 second = Add(Mid(2));
+        OpenWindow();
+        QTRY_COMPARE(host->RequestsFor(Mid(1)), 1);
+        queue->SetPaused(true, Mid(1));
+        QCOMPARE(queue->Playing(), Mid(1));
+        QTRY_COMPARE(queue->Rows().constFirst().status, -1);
+        queue->SetPaused(false);
+        QTRY_COMPARE(host->RequestsFor(Mid(2)), 1);
+        QCOMPARE(queue->CurrentId(), second);
+        // Moving on after the other row ends passes it by as well.
+        queue->Remove(second);
+        QTRY_VERIFY(!queue->Worker().Busy());
+        QCOMPARE(host->RequestsFor(Mid(1)), 1);
+        // An item that starts playing while the worker is on it is let go at once.
+        const qint64 third = Add(Mid(3));
+        QTRY_COMPARE(host->RequestsFor(Mid(3)), 1);
+        queue->SetPlaying(Mid(3));
+        QVERIFY(!queue->Worker().Busy() || queue->CurrentId() != third);
+        QTRY_COMPARE(host->RequestsFor(Mid(1)), 2);
+        QCOMPARE(host->RequestsFor(Mid(3)), 1);
     }
 
     void pausingByTheButtonStopsAndResumes()

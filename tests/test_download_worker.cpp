@@ -1,17 +1,16 @@
 #include "downloads/SDownloader.h"
 #include "playback/MediaFile.h"
 #include "support/CourseServer.h"
+#include "support/SmallVolume.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
-#include <unistd.h>
 
 // The worker against the project's course server: every request it makes is
 // a real HTTP(S) request on loopback, and the server's log shows it as sent.
@@ -35,7 +34,7 @@ class TestDownloadWorker : public QObject {
     std::unique_ptr<CourseServer> server;
     std::unique_ptr<SDownloader> worker;
     QVector<Report> reports;
-    QString mounted;
+    SmallVolume volume;
     const QByteArray lid = QByteArray(12, '\x5a');
     const QByteArray cid = QByteArray(12, '\x6b');
     const QByteArray mid = QByteArray(11, '\x7c') + '\x01';
@@ -102,21 +101,13 @@ class TestDownloadWorker : public QObject {
         return QStringLiteral("r=%1&f=%2&v=32&bytes=%3").arg(retry).arg(format).arg(bytes);
     }
 
-    // A tmpfs of the given size, or an empty string when the test cannot mount one.
+    // A tmpfs of the given size in the test's folder, or an empty string
+    // when the test cannot mount one.
     QString MountSmallVolume(int kibibytes)
     {
-        if (geteuid() != 0)
-            return QString();
         const QString point = QDir(folder->path()).filePath(QStringLiteral("small"));
-        if (!QDir().mkpath(point))
+        if (!QDir().mkpath(point) || !volume.Mount(point, kibibytes))
             return QString();
-        const int result = QProcess::execute(
-            QStringLiteral("mount"),
-            {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-             QStringLiteral("size=%1k").arg(kibibytes), QStringLiteral("tmpfs"), point});
-        if (result != 0)
-            return QString();
-        mounted = point;
         return point;
     }
 
@@ -141,9 +132,7 @@ private slots:
         worker.reset();
         server.reset();
         reports.clear();
-        if (!mounted.isEmpty())
-            QProcess::execute(QStringLiteral("umount"), {mounted});
-        mounted.clear();
+        volume.Unmount();
         folder.reset();
     }
 
@@ -182,6 +171,23 @@ private slots:
         QCOMPARE(reports[0].detail, 0);
         QCOMPARE(Requests().size(), 0);
         QCOMPARE(ReadFile(LocalPath()), local);
+    }
+
+    // The host never ends its chunked body properly: every answer fails after
+    // its last byte. Once the file is whole, nothing more is asked.
+    void aFileCompletedByAFailingAnswerIsDone()
+    {
+        const QByteArray remote = Serve(MediaSize);
+        QVERIFY(server->SetRule({{"path", "*.mave"}, {"framing", "chunked-open"}}));
+        Start(MediaSize);
+        // The last block already reports a fraction of 1; the end follows it.
+        QTRY_VERIFY(!worker->Busy());
+        QTRY_VERIFY(Ended());
+        QCOMPARE(reports.constLast().fraction, 1.0);
+        QCOMPARE(reports.constLast().status, 0);
+        QCOMPARE(Requests().size(), 1);
+        QCOMPARE(Text(Requests()[0], "outcome"), QStringLiteral("unterminated"));
+        QCOMPARE(ReadFile(LocalPath()), remote);
     }
 
     void aHostSwitchAnswerMovesToThatHost()
@@ -293,6 +299,130 @@ private slots:
         QCOMPARE(ReadFile(LocalPath()), remote);
     }
 
+    // The host closes the connection cleanly part-way (an HTTP/1.0 body that
+    // ends with the connection): an interruption, asked again for the rest
+    // after the back-off.
+    void aCleanShortCloseIsRetried()
+    {
+        worker->SetBackOffStep(1);
+        const qint64 mediaSize = 20000;
+        const QByteArray remote = Serve(mediaSize);
+        QVERIFY(server->SetRule({{"framing", "close"}, {"close_after", 3000}, {"times", 1}}));
+        Start(mediaSize);
+        QTRY_VERIFY(Ended());
+        QCOMPARE(reports.constLast().fraction, 1.0);
+        const QJsonArray requests = Requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(Text(requests[0], "outcome"), QStringLiteral("closed"));
+        QCOMPARE(Text(requests[1], "scheme"), QStringLiteral("https"));
+        QCOMPARE(Text(requests[1], "query"), Query(1, 0, 3000));
+        QCOMPARE(worker->BackOffs(), 1);
+        QCOMPARE(ReadFile(LocalPath()), remote);
+    }
+
+    // A 500 answered to a partly fetched file: the host's copy changed, so the
+    // file starts over from byte 0 in the current format at the same host.
+    void a500StartsTheFileOver()
+    {
+        const QByteArray remote = Serve(MediaSize);
+        QByteArray old = RemoteFile(0, MediaSize).left(300);
+        old[200] = 'x';
+        QVERIFY(WriteFile(LocalPath(), old));
+        QVERIFY(server->SetRule({{"times", 1}, {"status", 500}}));
+        Start(MediaSize);
+        QTRY_VERIFY(Ended());
+        const QJsonArray requests = Requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(Text(requests[0], "query"), Query(0, 0, 300));
+        QCOMPARE(Text(requests[1], "host"), server->CdnHost(0));
+        QCOMPARE(Text(requests[1], "query"), Query(0, 3, 0));
+        QCOMPARE(reports.constLast().fraction, 1.0);
+        QCOMPARE(ReadFile(LocalPath()), remote);
+    }
+
+    // A fresh copy asked for from byte 0 already is refused again: the
+    // transfer ends with the status instead of asking in a loop.
+    void aFreshCopyRefusedAgainEnds_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("400") << 400;
+        QTest::newRow("500") << 500;
+    }
+
+    void aFreshCopyRefusedAgainEnds()
+    {
+        QFETCH(int, answer);
+        Serve(MediaSize);
+        QVERIFY(WriteFile(LocalPath(), RemoteFile(0, MediaSize).left(300)));
+        QVERIFY(server->SetRule({{"status", answer}}));
+        Start(MediaSize);
+        QTRY_VERIFY(Ended());
+        QCOMPARE(reports.constLast().status, answer);
+        QCOMPARE(Requests().size(), 2);
+        QCOMPARE(Text(Requests()[1], "query").section(QStringLiteral("bytes="), 1), QStringLiteral("0"));
+    }
+
+    // An interruption costs one wait even when the secure scheme fails: the
+    // plain one is tried at once after it.
+    void oneWaitPerInterruption()
+    {
+        worker->SetBackOffStep(1);
+        const qint64 mediaSize = 20000;
+        const QByteArray remote = Serve(mediaSize);
+        QVERIFY(server->SetRules({QJsonObject{{"tls", "refuse"}},
+                                  QJsonObject{{"times", 1}, {"reset_after", 3000}}}));
+        Start(mediaSize);
+        QTRY_VERIFY(Ended());
+        QCOMPARE(reports.constLast().fraction, 1.0);
+        const QJsonArray requests = Requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(Text(requests[0], "outcome"), QStringLiteral("reset"));
+        QCOMPARE(Text(requests[1], "scheme"), QStringLiteral("http"));
+        QCOMPARE(Text(requests[1], "query"), Query(2, 0, 3000));
+        QCOMPARE(worker->BackOffs(), 1);
+        QCOMPARE(ReadFile(LocalPath()), remote);
+    }
+
+    // The host's copy is shorter than the item and every answer ends well: a
+    // few answers without a byte end the transfer as not completely uploaded.
+    void aShortCopyEndsAsNotWhollyUploaded()
+    {
+        worker->SetBackOffStep(1);
+        const QByteArray shorter = RemoteFile(0, MediaSize / 2);
+        QVERIFY(server->AddMedia(lid, cid, Name(), shorter));
+        Start(MediaSize);
+        QTRY_VERIFY(Ended());
+        QCOMPARE(reports.constLast().status, SDownloader::NotWhollyUploaded);
+        QVERIFY(reports.constLast().fraction < 1);
+        QVERIFY2(Requests().size() <= 4, qPrintable(QString::number(Requests().size())));
+        QCOMPARE(ReadFile(LocalPath()), shorter);
+    }
+
+    // The host's copy is longer than the item: the file stops at its size.
+    void aLongerCopyStopsAtTheFullSize()
+    {
+        const QByteArray longer = RemoteFile(0, MediaSize + 5000);
+        QVERIFY(server->AddMedia(lid, cid, Name(), longer));
+        Start(MediaSize);
+        QTRY_VERIFY(!worker->Busy());
+        QTRY_VERIFY(Ended());
+        QCOMPARE(reports.constLast().fraction, 1.0);
+        QCOMPARE(ReadFile(LocalPath()), longer.left(MediaFile::HeaderLength(0) + MediaSize));
+        QCOMPARE(Requests().size(), 1);
+    }
+
+    // A host that keeps switching hosts never sends a byte: after a bounded
+    // number of switches the transfer ends as having no host to offer.
+    void endlessHostSwitchesEnd()
+    {
+        Serve(MediaSize);
+        QVERIFY(server->SetRule({{"status", 302}}));
+        Start(MediaSize);
+        QTRY_VERIFY(Ended());
+        QCOMPARE(reports.constLast().status, SDownloader::NoHostLeft);
+        QVERIFY2(Requests().size() <= 11, qPrintable(QString::number(Requests().size())));
+    }
+
     void aRefusalEndsWithItsStatus()
     {
         Serve(MediaSize);
@@ -307,10 +437,10 @@ private slots:
 
     void tooLittleSpaceNeverStarts()
     {
-        const QString volume = MountSmallVolume(256);
-        if (volume.isEmpty())
+        const QString point = MountSmallVolume(256);
+        if (point.isEmpty())
             QSKIP("needs root to mount a small tmpfs");
-        Start(10 * 1024 * 1024, QDir(volume).filePath(Name()));
+        Start(10 * 1024 * 1024, QDir(point).filePath(Name()));
         QTRY_VERIFY(Ended());
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports[0].status, SDownloader::NoSpace);
@@ -318,16 +448,20 @@ private slots:
         QCOMPARE(Requests().size(), 0);
     }
 
+    // The volume fills up while the host pauses after the first bytes.
     void aFailedWriteEndsWithoutRetrying()
     {
-        const QString volume = MountSmallVolume(256);
-        if (volume.isEmpty())
+        const QString volumePath = MountSmallVolume(256);
+        if (volumePath.isEmpty())
             QSKIP("needs root to mount a small tmpfs");
-        // The host sends more than it was said to hold: the volume fills up.
-        Serve(1024 * 1024);
-        Start(MediaSize, QDir(volume).filePath(Name()));
-        // Progress passes a fraction of 1 on the way: wait for the status.
-        QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty() && reports.constLast().status != 0, WithoutBackOffMs);
+        const qint64 mediaSize = 100000;
+        Serve(mediaSize);
+        QVERIFY(server->SetRule({{"pause_after", 1000}, {"pause_seconds", 3}}));
+        const QString path = QDir(volumePath).filePath(Name());
+        Start(mediaSize, path);
+        QTRY_COMPARE(QFileInfo(path).size(), qint64(1000));
+        QVERIFY(volume.Fill());
+        QTRY_VERIFY_WITH_TIMEOUT(Ended(), WithoutBackOffMs);
         QCOMPARE(reports.constLast().status, SDownloader::CannotWrite);
         QCOMPARE(reports.constLast().detail, int(QFileDevice::ResourceError));
         QCOMPARE(Requests().size(), 1);

@@ -166,15 +166,17 @@ private slots:
         QVERIFY(engine.errors.isEmpty());
     }
 
-    void headerShorterThanItsLengthIsKind12Code99()
+    // The host has less than a header: the header is never read from a part
+    // of itself, and the item ends as not completely uploaded.
+    void hostWithLessThanAHeaderEndsAsNotWhollyUploaded()
     {
         const QByteArray remote = Remote(QStringLiteral("av.mave")).left(100);
         LocalHost host([&](const QUrl& url) { return LocalHost::Serve(remote, url); });
         EngineHarness engine;
         engine.Play(engine.Install(QStringLiteral("av.mave"), 0));
         QTRY_COMPARE_WITH_TIMEOUT(engine.errors.size(), 1, Patience(20000));
-        QCOMPARE(engine.errors[0].kind, 12);
-        QCOMPARE(engine.errors[0].code, 99);
+        QCOMPARE(engine.errors[0].kind, 582);
+        QCOMPARE(engine.errors[0].code, 0);
     }
 
     void unreachableHostIsRetriedAndTold()

@@ -1,11 +1,11 @@
 #include "errors/EX.h"
 #include "library/MediaItem.h"
 #include "playback/MediaFile.h"
+#include "support/SmallVolume.h"
 #include "support/TestMedia.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -15,8 +15,6 @@
 #include <functional>
 #include <memory>
 #include <thread>
-
-#include <unistd.h>
 
 namespace {
 constexpr qint64 MiB = 1048576;
@@ -91,7 +89,7 @@ class TestMediaFile : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
-    bool mounted = false;
+    SmallVolume volume;
 
     QString FolderPath(const QString& name) const { return QDir(folder->path()).filePath(name); }
 
@@ -122,16 +120,7 @@ private:
     // free-space figures are known. Empty when mounted, else why not.
     QString MountSmallVolume()
     {
-        if (geteuid() != 0)
-            return QStringLiteral("mounting a small tmpfs volume needs root");
-        QProcess mount;
-        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                              QStringLiteral("size=4m"), QStringLiteral("tmpfs"), folder->path()});
-        if (!mount.waitForFinished() || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
-            return QStringLiteral("cannot mount a tmpfs volume: %1 %2")
-                .arg(mount.errorString(), QString::fromLocal8Bit(mount.readAllStandardError()).trimmed());
-        mounted = true;
-        return QString();
+        return volume.Mount(folder->path(), 4096) ? QString() : volume.Why();
     }
 
 private slots:
@@ -143,9 +132,7 @@ private slots:
 
     void cleanup()
     {
-        if (mounted)
-            QCOMPARE(QProcess::execute(QStringLiteral("umount"), {folder->path()}), 0);
-        mounted = false;
+        volume.Unmount();
         folder.reset();
     }
 

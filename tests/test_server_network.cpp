@@ -148,6 +148,25 @@ private slots:
         QVERIFY(!QFile::exists(QDir(data.path()).filePath("missing.png")));
     }
 
+    // A reply is never held whole in memory: one longer than the cap is
+    // dropped as it arrives and nothing is written; one at the cap is kept.
+    void imageRepliesAreCapped()
+    {
+        QVERIFY(server->AddCourse(lid, cid, {}, {}));
+        QByteArray picture(int(CourseImages::MaxBytes), '\x7f');
+        QVERIFY(server->AddImage(lid, cid, QStringLiteral("atcap.png"), picture));
+        QVERIFY(server->AddImage(lid, cid, QStringLiteral("over.png"), picture + 'x'));
+        QTemporaryDir data;
+        CourseImages images(*network, QDir(data.path()));
+        int done = 0;
+        images.Image(QStringLiteral("over.png"), [&] { ++done; });
+        images.Image(QStringLiteral("atcap.png"), [&] { ++done; });
+        QTRY_COMPARE_WITH_TIMEOUT(done, 2, 30000);
+        QVERIFY(!QFile::exists(QDir(data.path()).filePath("over.png")));
+        QCOMPARE(QFileInfo(QDir(data.path()).filePath("atcap.png")).size(), CourseImages::MaxBytes);
+        QCOMPARE(QDir(data.path()).entryList(QDir::Files), QStringList{"atcap.png"});
+    }
+
     void reportsSurviveFailuresAndAreDeliveredOnce()
     {
         const QByteArray spans = QByteArray::fromHex("aabbccddeeff001122334455") + QByteArray::fromHex("00000008");

@@ -194,7 +194,8 @@ private slots:
 
         Seen seen;
         QCOMPARE(Start(seen, QString(), QStringLiteral("Close APP")), 0);
-        QCOMPARE(seen.buttons.toSet(), QSet<QString>({"Close APP", "Reset APP"}));
+        // The reset button reads in the fallback language, not as its key.
+        QCOMPARE(seen.buttons.toSet(), QSet<QString>({"Close APP", "Reset Application"}));
         QVERIFY(!seen.window);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), junk);

@@ -137,6 +137,55 @@ private slots:
                                 .arg(windowCentre.x()).arg(windowCentre.y())));
         delete dialog;
     }
+
+    // A message makes the dialog as tall as its text needs: wherever that
+    // leaves the height, the dialog sits centred on the window.
+    void messageDialogsSitCentred_data()
+    {
+        const QString longLine = QStringLiteral("Unable to fetch row: database disk image is malformed ").repeated(6);
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("one line, opened") << QStringLiteral("DB 2 Error.") << true;
+        QTest::newRow("five lines, opened")
+            << QStringLiteral("DB 2 Error.<br>disk I/O error<br>Unable to fetch row<br>while reading<br>courses") << true;
+        QTest::newRow("wrapped driver text, opened") << QStringLiteral("DB 2 Error.<br>") + longLine << true;
+        QTest::newRow("five lines, run later")
+            << QStringLiteral("DB 2 Error.<br>disk I/O error<br>Unable to fetch row<br>while reading<br>courses") << false;
+    }
+
+    void messageDialogsSitCentred()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, open);
+        QWidget window;
+        window.setGeometry(1000, 300, 900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* dialog = new WDialog(&window);
+        dialog->AddButton(QStringLiteral("Reset APP"), nullptr);
+        dialog->SetText(text, open);
+        if (!open)
+            dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // Taller than the smallest message, and nothing of the text cut off.
+        QLabel* label = nullptr;
+        for (auto* child : dialog->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->objectName() != QStringLiteral("head"))
+                label = child;
+        }
+        QVERIFY(label);
+        if (text.contains(QStringLiteral("<br>")))
+            QVERIFY2(dialog->height() > 120, qPrintable(QString::number(dialog->height())));
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+        QCOMPARE(dialog->height(), label->height() + 40);
+        const QPoint dialogCentre = dialog->mapToGlobal(dialog->rect().center());
+        const QPoint windowCentre = window.mapToGlobal(window.rect().center());
+        QVERIFY2((dialogCentre - windowCentre).manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("height %1: %2,%3 vs %4,%5").arg(dialog->height()).arg(dialogCentre.x())
+                                .arg(dialogCentre.y()).arg(windowCentre.x()).arg(windowCentre.y())));
+        delete dialog;
+    }
 };
 
 QTEST_MAIN(TestWDialog)

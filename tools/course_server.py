@@ -74,7 +74,8 @@ Control endpoints, on the server's own address (http://127.0.0.1:<port>/...):
                      "scheme", "host", "path", "query", "headers" (object,
                      lower-case names), "body" (hex), "status" (0 while
                      unanswered), "sent" (body bytes sent), "outcome" ("ok",
-                     "reset", "closed", "stalled", "dropped", "client-closed",
+                     "reset", "closed", "unterminated", "stalled", "dropped",
+                     "client-closed",
                      for CONNECT "tunnel", "refused", "closed", "garbage",
                      "tls-failed: ..."),
                      "rule" (index of the rule applied, or -1)}
@@ -112,6 +113,15 @@ Actions for requests:
                    client gives up ("stall_seconds", default 600)
   "rate": B        trickle the body at B bytes per second
   "drop": true     close the connection without any answer
+  "pause_after": N send N body bytes, then nothing for "pause_seconds"
+                   (default 2), then the rest
+  "framing": how the end of the body is told (with any other action):
+         "length"       Content-Length (the default)
+         "chunked"      chunked transfer coding with its closing chunk
+         "chunked-open" chunked, but without the closing chunk: after the
+                        last byte the connection is closed (FIN)
+         "close"        an HTTP/1.0 answer without a length: the body ends
+                        where the connection is closed (FIN)
   "serve": NAME    a content host answers from the media file NAME of the
                    same course instead (say, the copy in another format)
 Actions for CONNECT (a rule with "tls" applies to CONNECT requests only):
@@ -285,8 +295,10 @@ RULE_KEYS = {
     "kind": int, "skip": int, "times": int,
     "status": int, "headers": dict, "body": str, "delay": (int, float),
     "reset_after": int, "reset_every": int, "close_after": int, "stall_after": int,
-    "stall_seconds": (int, float), "rate": int, "drop": bool, "tls": str, "serve": str,
+    "stall_seconds": (int, float), "rate": int, "drop": bool, "tls": str,
+    "framing": str, "pause_after": int, "pause_seconds": (int, float), "serve": str,
 }
+FRAMINGS = ("length", "chunked", "chunked-open", "close")
 TLS_MODES = ("refuse", "close", "garbage", "untrusted", "wrong-host")
 
 
@@ -303,6 +315,8 @@ def check_rule(rule):
             raise ValueError("rule key %r: wrong type" % key)
     if "tls" in rule and rule["tls"] not in TLS_MODES:
         raise ValueError("tls must be one of %s" % ", ".join(TLS_MODES))
+    if "framing" in rule and rule["framing"] not in FRAMINGS:
+        raise ValueError("framing must be one of %s" % ", ".join(FRAMINGS))
     for key in ("reset_every", "rate"):
         if key in rule and rule[key] <= 0:
             raise ValueError("%s must be positive" % key)
@@ -774,11 +788,17 @@ class Handler(socketserver.BaseRequestHandler):
             file_path, offset, length = body
         else:
             file_path, offset, length = None, 0, len(body)
-        head = ["HTTP/1.1 %d %s" % (status, reason(status))]
+        framing = rule.get("framing", "length")
+        chunked = framing in ("chunked", "chunked-open")
+        if framing == "close":
+            keep = False  # the end of the body is the end of the connection
+        head = ["HTTP/%s %d %s" % ("1.0" if framing == "close" else "1.1", status, reason(status))]
         names = {name.lower() for name, _ in headers}
         for name, value in headers:
             head.append("%s: %s" % (name, value if isinstance(value, str) else json.dumps(value)))
-        if "content-length" not in names:
+        if chunked:
+            head.append("Transfer-Encoding: chunked")
+        elif "content-length" not in names and framing == "length":
             head.append("Content-Length: %d" % length)
         if "date" not in names:
             head.append("Date: %s" % datetime.datetime.now(datetime.timezone.utc).strftime("%a, %d %b %Y %H:%M:%S GMT"))
@@ -802,25 +822,33 @@ class Handler(socketserver.BaseRequestHandler):
         try:
             self.write(("\r\n".join(head) + "\r\n\r\n").encode("latin-1"))
             sent = self.send_body(entry, file_path, body, offset, length if limit is None else limit,
-                                  rule.get("rate"))
+                                  rule.get("rate"), chunked, rule.get("pause_after"),
+                                  rule.get("pause_seconds", 2))
+            if ending is None and framing == "chunked":
+                self.write(b"0\r\n\r\n")
         except (OSError, ssl.SSLError):
             state.update(entry, outcome="client-closed")
             raise ConnectionEnded()
         state.update(entry, sent=sent)
+        if ending is None and framing == "chunked-open":
+            ending = "unterminated"
         if ending is None:
             state.update(entry, outcome="ok")
+            if framing == "close":
+                soft_close(self.sock)
             return keep
         state.update(entry, outcome=ending)
         if ending == "reset":
             hard_reset(self.sock)
-        elif ending == "closed":
+        elif ending in ("closed", "unterminated"):
             soft_close(self.sock)
         else:
             self.stall(rule.get("stall_seconds", 600))
             close_quietly(self.sock)
         raise ConnectionEnded()
 
-    def send_body(self, entry, file_path, body, offset, count, rate):
+    def send_body(self, entry, file_path, body, offset, count, rate, chunked=False, pause_after=None,
+                  pause_seconds=0):
         def pieces():
             if file_path is None:
                 yield body[:count]
@@ -835,12 +863,31 @@ class Handler(socketserver.BaseRequestHandler):
                     left -= len(block)
                     yield block
 
+        def split_at_pause():
+            """The pieces, cut where the pause falls, so that exactly
+            pause_after bytes are out before it."""
+            done = 0
+            for block in pieces():
+                if pause_after is not None and done < pause_after < done + len(block):
+                    yield block[:pause_after - done]
+                    block = block[pause_after - done:]
+                    done = pause_after
+                done += len(block)
+                yield block
+
+        def put(piece):
+            if not piece:
+                return
+            self.write(b"%x\r\n%s\r\n" % (len(piece), piece) if chunked else piece)
+
         sent = 0
         began = time.monotonic()
         step = max(1, rate // 20) if rate else None
-        for block in pieces():
+        for block in split_at_pause():
+            if sent == pause_after and sent > 0 and stopping.wait(pause_seconds):
+                raise ConnectionEnded()
             if step is None:
-                self.write(block)
+                put(block)
                 sent += len(block)
                 self.server.state.update(entry, sent=sent)
                 continue
@@ -850,7 +897,7 @@ class Handler(socketserver.BaseRequestHandler):
                 pause = due - time.monotonic()
                 if pause > 0 and stopping.wait(pause):
                     raise ConnectionEnded()
-                self.write(piece)
+                put(piece)
                 sent += len(piece)
                 self.server.state.update(entry, sent=sent)
         return sent

@@ -46,7 +46,9 @@
 // "scheme", "kind" (first body byte), "skip", "times". Actions: "status" (+
 // "headers", "body"), "delay" (s), "reset_after", "reset_every",
 // "close_after", "stall_after" (+ "stall_seconds"), "rate" (bytes/s),
-// "drop"; for CONNECT: "tls" = "refuse", "close", "garbage", "untrusted",
+// "drop", "pause_after" (+ "pause_seconds"), "framing" ("length",
+// "chunked", "chunked-open" without the closing chunk, "close" for an
+// HTTP/1.0 body that ends with the connection); for CONNECT: "tls" = "refuse", "close", "garbage", "untrusted",
 // "wrong-host".
 //
 // The blocking calls talk to the server over a QTcpSocket with its own

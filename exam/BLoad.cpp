@@ -1,0 +1,42 @@
+#include "exam/BLoad.h"
+
+#include "video/WLoad.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+BLoad::BLoad(const QString& text, QWidget* parent)
+    : QFrame(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 7);
+    layout->setSpacing(6);
+    layout->addStretch(1);
+    spinner = new WLoad(12, 2, 0, QColor(QStringLiteral("#FFF")), std::nullopt, this);
+    spinner->hide();
+    layout->addWidget(spinner);
+    label = new QLabel(text, this);
+    layout->addWidget(label);
+    layout->addStretch(1);
+}
+
+void BLoad::SetBusy(bool on)
+{
+    busy = on;
+    spinner->Progress(on ? 0 : 1);
+}
+
+void BLoad::mousePressEvent(QMouseEvent* event)
+{
+    // Taken here so the release comes back to the button.
+    event->accept();
+}
+
+void BLoad::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A press dragged off the button (or scrolling the page) is no click.
+    if (!busy && event->button() == Qt::LeftButton && rect().contains(event->pos()))
+        emit Clicked();
+}

@@ -1,0 +1,121 @@
+#include "exam/WQuestion.h"
+
+#include "exam/LImage.h"
+#include "exam/OptionGrid.h"
+#include "library/JsonRead.h"
+#include "net/CourseImages.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QVBoxLayout>
+
+namespace {
+constexpr QChar RightToLeftMark(0x200F);
+
+QString RightToLeftDiv(const QString& text)
+{
+    return QStringLiteral("<div>") + RightToLeftMark + text + QStringLiteral("</div>");
+}
+
+// Only a plain file name is looked up, so a picture can never come from
+// outside the course's picture folder.
+QPixmap Picture(const QDir& folder, const QString& name)
+{
+    if (!CourseImages::PlainName(name))
+        return QPixmap();
+    return QPixmap(folder.filePath(name));
+}
+}  // namespace
+
+WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& folder, QWidget* parent)
+    : QWidget(parent), id(JsonRead::Id(question.value(QStringLiteral("_id")))), group(new QButtonGroup(this))
+{
+    setObjectName(QStringLiteral("question"));
+    // The page's style sheet draws a border above each question but the first.
+    setAttribute(Qt::WA_StyledBackground, true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 20, 0, 20);
+    layout->setSpacing(15);
+
+    auto* text = new QLabel(
+        RightToLeftDiv(QString::number(number) + QStringLiteral(". ")
+                       + JsonRead::String(question.value(QStringLiteral("desc")))),
+        this);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+
+    // A missing or unreadable picture is left out; the question stays answerable.
+    const QPixmap pixmap = Picture(folder, JsonRead::String(question.value(QStringLiteral("img"))));
+    if (!pixmap.isNull()) {
+        image = new LImage(this);
+        image->setObjectName(QStringLiteral("image"));
+        image->Picture(pixmap);
+        layout->addWidget(image, 0, Qt::AlignCenter);
+    }
+
+    AddOptions(JsonRead::Array(question.value(QStringLiteral("opts"))));
+}
+
+void WQuestion::AddOptions(const QJsonArray& options)
+{
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("answers"));
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+
+    const QVector<OptionGrid::Cell> cells = OptionGrid::Cells(options.size(), *QRandomGenerator::global());
+    for (int k = 0; k < options.size(); ++k) {
+        auto* row = new QWidget(area);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(0);
+        auto* radio = new QRadioButton(row);
+        radio->setFixedWidth(20);
+        group->addButton(radio, k);
+        rowLayout->addWidget(radio);
+        auto* label = new QLabel(RightToLeftDiv(JsonRead::String(options.at(k))), row);
+        label->setWordWrap(true);
+        if (k == 0)
+            label->setObjectName(QStringLiteral("answer"));
+        rowLayout->addWidget(label);
+        grid->addWidget(row, cells[k].row, cells[k].column);
+    }
+    layout()->addWidget(area);
+}
+
+int WQuestion::Chosen() const
+{
+    return group->checkedId();
+}
+
+void WQuestion::Clear()
+{
+    group->setExclusive(false);
+    if (QAbstractButton* checked = group->checkedButton())
+        checked->setChecked(false);
+    group->setExclusive(true);
+}
+
+void WQuestion::Lock(bool on)
+{
+    for (QAbstractButton* button : group->buttons())
+        button->setEnabled(!on);
+}
+
+int WQuestion::Options() const
+{
+    return group->buttons().size();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QWidget>
+
+class QButtonGroup;
+class QDir;
+class QJsonObject;
+class LImage;
+
+// One question of an exam: its numbered text, an optional picture and its
+// options with radio buttons in a shuffled two-column grid. Option 0 of the
+// question's "opts" is the right one; its label is named "answer" so the
+// exam page can colour the right answers.
+class WQuestion : public QWidget {
+    Q_OBJECT
+
+public:
+    // Pictures are looked up in folder by plain file name only.
+    WQuestion(int number, const QJsonObject& question, const QDir& folder, QWidget* parent = nullptr);
+
+    // 12 bytes from "_id"; empty when it is no valid identifier.
+    const QByteArray& Id() const { return id; }
+    // Index in "opts" of the chosen option, -1 when none is chosen.
+    int Chosen() const;
+    void Clear();
+    // Keeps the choice as it is: the options no longer react.
+    void Lock(bool on);
+    int Options() const;
+    QButtonGroup* Group() const { return group; }
+    // The picture, or none when the question has none or it cannot be read.
+    LImage* Image() const { return image; }
+
+private:
+    void AddOptions(const QJsonArray& options);
+
+    QByteArray id;
+    QButtonGroup* group;
+    LImage* image = nullptr;
+};

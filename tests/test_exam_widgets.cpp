@@ -1,0 +1,287 @@
+#include "exam/BLoad.h"
+#include "exam/LImage.h"
+#include "exam/WQuestion.h"
+#include "support/ExamFixture.h"
+#include "video/WLoad.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QGridLayout>
+#include <QImage>
+#include <QJsonArray>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+// The question widget, the busy button and the picture label.
+class TestExamWidgets : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir root;
+    QDir pictures;
+
+    static QJsonObject Question(int options, const QString& picture = QString())
+    {
+        ExamFixture::Settings settings;
+        settings.questions = 1;
+        settings.options = options;
+        settings.picture = picture;
+        return ExamFixture::Item(ExamFixture::ExamId(1), settings).value("items").toArray().at(0).toObject();
+    }
+
+    // The cell of option k in the question's grid: row × 2 + column.
+    static int Cell(const WQuestion& question, int option)
+    {
+        const QPoint cell = RowColumn(question, option);
+        return cell.y() * 2 + cell.x();
+    }
+
+    static QPoint RowColumn(const WQuestion& question, int option)
+    {
+        auto* grid = qobject_cast<QGridLayout*>(question.findChild<QWidget*>("answers")->layout());
+        int row = -1, column = -1, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(question.Group()->button(option)->parentWidget()), &row, &column,
+                              &rows, &columns);
+        return {column, row};
+    }
+
+    static QString LabelText(const QAbstractButton* radio)
+    {
+        return radio->parentWidget()->findChild<QLabel*>()->text();
+    }
+
+    // A question shown at a given width, as the exam page lays it out.
+    struct Shown {
+        QWidget frame;
+        WQuestion* question;
+        Shown(int width, const QJsonObject& object, const QDir& folder)
+        {
+            auto* layout = new QVBoxLayout(&frame);
+            layout->setContentsMargins(0, 0, 0, 0);
+            question = new WQuestion(7, object, folder, &frame);
+            layout->addWidget(question);
+            frame.resize(width, 600);
+            frame.show();
+        }
+    };
+
+    bool WritePicture(const QString& path, int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        return image.save(path, "PNG");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkpath("course/data"));
+        pictures = QDir(root.filePath("course/data"));
+        QVERIFY(WritePicture(pictures.filePath("wide.png"), 800, 400));
+        QVERIFY(WritePicture(root.filePath("course/outside.png"), 80, 40));
+        QFile broken(pictures.filePath("broken.png"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("\x89PNG but not really");
+    }
+
+    void textOptionsAndTheRightAnswer()
+    {
+        WQuestion question(7, Question(4), pictures);
+        QCOMPARE(question.objectName(), QStringLiteral("question"));
+        QCOMPARE(question.Id(), ExamFixture::QuestionId(1));
+        const QLabel* text = question.findChild<QLabel*>();
+        QCOMPARE(text->text(), QStringLiteral("<div>\u200F7. Question 1</div>"));
+        QVERIFY(text->wordWrap());
+        QCOMPARE(question.Options(), 4);
+        QVERIFY(question.Group()->exclusive());
+        for (int k = 0; k < 4; ++k) {
+            const QAbstractButton* radio = question.Group()->button(k);
+            QVERIFY(qobject_cast<const QRadioButton*>(radio));
+            QVERIFY(radio->text().isEmpty());
+            QCOMPARE(radio->width(), 20);
+            QCOMPARE(LabelText(radio), QStringLiteral("<div>\u200FOption 1.%1</div>").arg(k));
+            const QLabel* label = radio->parentWidget()->findChild<QLabel*>();
+            QCOMPARE(label->objectName(), k == 0 ? QStringLiteral("answer") : QString());
+        }
+        QCOMPARE(question.Chosen(), -1);
+        question.Group()->button(2)->click();
+        QCOMPARE(question.Chosen(), 2);
+        question.Clear();
+        QCOMPARE(question.Chosen(), -1);
+        QVERIFY(question.Group()->exclusive());
+        question.Group()->button(0)->click();
+        question.Group()->button(3)->click();
+        QCOMPARE(question.Chosen(), 3);
+    }
+
+    // Built again and again, the options move between the four cells; the
+    // right one keeps button id 0 and its "answer" label wherever it lands.
+    void shuffledIntoTheGrid()
+    {
+        QSet<int> rightCells;
+        QSet<QString> placements;
+        for (int build = 0; build < 40; ++build) {
+            WQuestion question(1, Question(4), pictures);
+            QSet<int> used;
+            QString placement;
+            for (int k = 0; k < 4; ++k) {
+                const QPoint cell = RowColumn(question, k);
+                QVERIFY(cell.x() >= 0 && cell.x() <= 1 && cell.y() >= 0 && cell.y() <= 1);
+                used.insert(Cell(question, k));
+                placement += QString::number(Cell(question, k));
+            }
+            QCOMPARE(used.size(), 4);
+            placements.insert(placement);
+            rightCells.insert(Cell(question, 0));
+            QCOMPARE(LabelText(question.Group()->button(0)), QStringLiteral("<div>\u200FOption 1.0</div>"));
+            QCOMPARE(question.Group()->button(0)->parentWidget()->findChild<QLabel*>()->objectName(),
+                     QStringLiteral("answer"));
+        }
+        QVERIFY(placements.size() > 1);
+        QVERIFY(rightCells.size() > 1);
+    }
+
+    void twoOptionsFillTwoCells()
+    {
+        QSet<int> pairs;
+        for (int build = 0; build < 40; ++build) {
+            WQuestion question(1, Question(2), pictures);
+            QCOMPARE(question.Options(), 2);
+            const int first = Cell(question, 0);
+            const int second = Cell(question, 1);
+            QVERIFY(first != second);
+            pairs.insert(1 << first | 1 << second);
+        }
+        QVERIFY(pairs.size() > 1);
+    }
+
+    // More than four options: each gets a cell of its own, each is shown and
+    // each can be chosen with its radio button.
+    void moreThanFourOptionsAllAnswerable()
+    {
+        Shown shown(500, Question(6), pictures);
+        const WQuestion& question = *shown.question;
+        QCOMPARE(question.Options(), 6);
+        QSet<int> cells;
+        for (int k = 0; k < 6; ++k)
+            cells.insert(Cell(question, k));
+        QCOMPARE(cells.size(), 6);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.frame));
+        for (int k = 0; k < 6; ++k) {
+            QAbstractButton* radio = question.Group()->button(k);
+            QVERIFY(radio->isVisible());
+            QVERIFY(!radio->visibleRegion().isEmpty());
+            QTest::mouseClick(radio, Qt::LeftButton, {}, radio->rect().center());
+            QCOMPARE(question.Chosen(), k);
+        }
+    }
+
+    // Only the radio button chooses; the option's text does not react.
+    void labelDoesNotChoose()
+    {
+        Shown shown(400, Question(4), pictures);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.frame));
+        QLabel* label = shown.question->Group()->button(1)->parentWidget()->findChild<QLabel*>();
+        QTest::mouseClick(label, Qt::LeftButton);
+        QCOMPARE(shown.question->Chosen(), -1);
+    }
+
+    void pictureKeepsItsAspect()
+    {
+        Shown shown(300, Question(4, "wide.png"), pictures);
+        LImage* image = shown.question->Image();
+        QVERIFY(image);
+        QCOMPARE(image->objectName(), QStringLiteral("image"));
+        QCOMPARE(image->PictureSize(), QSize(800, 400));
+        QVERIFY(image->hasScaledContents());
+        QTRY_COMPARE(image->width(), 300);
+        QTRY_COMPARE(image->height(), 150);
+    }
+
+    // A picture that cannot be shown leaves it out, never the question; a
+    // name can only reach a file inside the picture folder.
+    void unusablePicturesLeaveTheQuestionAnswerable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "none.png";
+        QTest::newRow("broken") << "broken.png";
+        QTest::newRow("parent folder") << "../outside.png";
+        QTest::newRow("absolute") << root.filePath("course/outside.png");
+        QTest::newRow("sub folder") << "sub/wide.png";
+        QTest::newRow("backslash") << "..\\outside.png";
+    }
+
+    void unusablePicturesLeaveTheQuestionAnswerable()
+    {
+        QFETCH(QString, name);
+        Shown shown(300, Question(4, name), pictures);
+        QVERIFY(!shown.question->Image());
+        QVERIFY(!shown.question->findChild<LImage*>());
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.frame));
+        QAbstractButton* radio = shown.question->Group()->button(0);
+        QTest::mouseClick(radio, Qt::LeftButton, {}, radio->rect().center());
+        QCOMPARE(shown.question->Chosen(), 0);
+    }
+
+    void pictureLabel()
+    {
+        QImage picture(800, 400, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        LImage label;
+        label.Picture(QPixmap::fromImage(picture));
+        label.resize(300, 10);
+        label.show();
+        QTRY_COMPARE(label.height(), 150);
+        label.resize(400, 150);
+        QTRY_COMPARE(label.height(), 200);
+
+        LImage empty;
+        empty.Picture(QPixmap());
+        QCOMPARE(empty.PictureSize(), QSize(0, 0));
+        empty.resize(300, 40);
+        empty.show();
+        QCOMPARE(empty.maximumHeight(), QWIDGETSIZE_MAX);
+        QCOMPARE(empty.minimumSize(), QSize(1, 1));
+    }
+
+    void busyButton()
+    {
+        BLoad button(QStringLiteral("Start Exam"));
+        button.resize(200, 30);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        QCOMPARE(button.Caption()->text(), QStringLiteral("Start Exam"));
+        QSignalSpy clicked(&button, &BLoad::Clicked);
+        QVERIFY(!button.Spinner()->isVisible());
+
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicked.size(), 1);
+
+        button.SetBusy(true);
+        QVERIFY(button.Busy());
+        QVERIFY(button.Spinner()->isVisible());
+        QVERIFY(button.Spinner()->Spinning());
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicked.size(), 1);
+
+        button.SetBusy(false);
+        QVERIFY(!button.Spinner()->isVisible());
+        QVERIFY(!button.Spinner()->Spinning());
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicked.size(), 2);
+
+        // Pressed, then dragged off before letting go: no click.
+        QTest::mousePress(&button, Qt::LeftButton);
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(-20, -20));
+        QCOMPARE(clicked.size(), 2);
+    }
+};
+
+QTEST_MAIN(TestExamWidgets)
+#include "test_exam_widgets.moc"
