@@ -491,6 +491,7 @@ void Decoder::ExecuteSeek()
     // The seek itself flushed the demuxer. Flushing it again here would throw
     // away the position the seek set up, and streams whose packets carry no
     // timestamps of their own (MP3) would count their time from 0 again.
+    //
     // A read that gave way to this seek left its EAGAIN in the I/O context,
     // which would otherwise be reported again in place of a later end of file.
     io->error = 0;
@@ -510,7 +511,8 @@ void Decoder::SeekStream(AVStream* stream, int target, int flags)
     timestamp = std::max<int64_t>(timestamp, 0);
     // Decoding starts at the key frame at or before the target, whichever
     // way the caller meant to go; what comes before the target is decoded
-    // and dropped (see Landing). Where no such key frame is known, from the start.
+    // and dropped (videoLanding, audioLanding). Where no such key frame is
+    // known, from the start.
     if (av_seek_frame(format, stream->index, timestamp, flags | AVSEEK_FLAG_BACKWARD) < 0)
         av_seek_frame(format, stream->index, 0, flags | AVSEEK_FLAG_BACKWARD);
 }

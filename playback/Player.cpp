@@ -229,7 +229,8 @@ bool Player::ShowDuePicture()
     if (!first)
         return false;
     const double now = Heard();
-    const bool due = !std::isnan(now) && *first <= now;
+    // A picture without a time cannot be waited for.
+    const bool due = std::isnan(*first) || (!std::isnan(now) && *first <= now);
     // With every hold taken, no more sound can be written until a picture
     // goes: once the device wants more, the first one goes early.
     const bool starving = queue.HeldFull() && sink && output->bytesFree() >= period;
@@ -247,7 +248,7 @@ qint64 Player::TakePatienceMs() const
     const std::optional<double> first = queue.FirstHeld();
     if (!first)
         return -1;
-    if (!heardKnown.load())
+    if (!heardKnown.load() || std::isnan(*first))
         return HeldPollMs;
     const double rate = decoder->rate.load() > 0 ? decoder->rate.load() : 1.0;
     const double leftMs = (*first - heard.load()) / rate * 1000;
