@@ -10,7 +10,11 @@
 //     the first Paint; the share of pictures delivered and of pictures really
 //     painted over the first four seconds at 1.0x; the time from a seek
 //     request (while playing) to the first picture at the new position, and
-//     how far that picture lies from the second asked for.
+//     how far that picture lies from the second asked for. The time to the
+//     first picture is broken down into the steps of the item's start (when
+//     each began and ended after Play), and set against a reference: the
+//     same file's first picture decoded and scaled as the ffmpeg command would, in
+//     this process, from opening the file to the scaled picture.
 
 #include "app/Config.h"
 #include "errors/EX.h"
@@ -28,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -106,16 +111,66 @@ int Pipeline(const QString& path, int width, int height)
     return 0;
 }
 
+// The least a player must do before it can show a file's first picture:
+// open and probe it with FFmpeg's defaults, open the video decoder with
+// automatic threading (as the ffmpeg command does), decode
+// the first picture and scale it to the surface. Milliseconds.
+double ReferenceFirstPicture(const QString& path, int width, int height)
+{
+    QElapsedTimer timer;
+    timer.start();
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return -1;
+    double elapsed = -1;
+    const int index = avformat_find_stream_info(format, nullptr) >= 0
+                          ? av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)
+                          : -1;
+    if (index >= 0) {
+        AVStream* stream = format->streams[index];
+        CodecContext codec;
+        VideoGraph graph;
+        codec.Open(stream, 610, 0, FF_THREAD_FRAME | FF_THREAD_SLICE);
+        graph.Build(codec.Get(), stream->time_base, false, 1, width, height, 0);
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* decoded = av_frame_alloc();
+        AVFrame* shown = nullptr;
+        const auto filter = [&](AVFrame* frame) {
+            graph.Push(frame);
+            if (!shown)
+                shown = graph.Pull();
+        };
+        while (!shown && av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index)
+                codec.Decode(packet, decoded, filter);
+            av_packet_unref(packet);
+        }
+        if (!shown)
+            codec.Decode(nullptr, decoded, filter);
+        if (shown)
+            elapsed = timer.nsecsElapsed() / 1e6;
+        av_frame_free(&shown);
+        av_frame_free(&decoded);
+        av_packet_free(&packet);
+    }
+    avformat_close_input(&format);
+    return elapsed;
+}
+
 // Waits, running the event loop, until done() or the time-out; false on time-out.
+// The loop sleeps until an event comes (a coarse timer bounds the sleep), so
+// that waiting takes no processor time from the threads being measured.
 template <typename Done>
 bool WaitFor(Done done, int timeoutMs = 60000)
 {
     QElapsedTimer timer;
     timer.start();
+    QTimer tick;
+    tick.start(5);
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -232,7 +287,8 @@ int Playback(const QString& stream, const QString& mave, const QByteArray& id, i
         counter.Delivered(frame, seconds);
     });
 
-    std::vector<double> starts, deliveredShares, paintedShares, seeks, landingErrors;
+    std::vector<double> starts, references, deliveredShares, paintedShares, seeks, landingErrors;
+    std::vector<double> stepFrom[StartTrace::Steps], stepTo[StartTrace::Steps];
     QElapsedTimer timer;
     for (int run = 0; run < runs; ++run) {
         decoder.Stop(false);
@@ -248,6 +304,11 @@ int Playback(const QString& stream, const QString& mave, const QByteArray& id, i
         if (!WaitFor([&] { return paints > 0; }))
             return 1;
         starts.push_back(timer.nsecsElapsed() / 1e6);
+        for (int step = 0; step < StartTrace::Steps; ++step) {
+            const StartTrace::Span span = decoder.Trace().Get(StartTrace::Step(step));
+            stepFrom[step].push_back(span.fromMs);
+            stepTo[step].push_back(span.toMs);
+        }
 
         // The first four seconds of pictures at 1.0x.
         if (!WaitFor([&] { return lastPicture >= 4; }))
@@ -268,7 +329,15 @@ int Playback(const QString& stream, const QString& mave, const QByteArray& id, i
         landingErrors.push_back(std::abs(landed - target));
     }
     decoder.Stop(true);
+    for (int run = 0; run < runs; ++run)
+        references.push_back(ReferenceFirstPicture(stream, 1280, 720));
+    std::printf("first picture, step by step (median ms after Play: began, ended):\n");
+    for (int step = 0; step < StartTrace::Steps; ++step)
+        std::printf("  start_%-16s %7.1f %7.1f\n", StartTrace::Name(StartTrace::Step(step)), Median(stepFrom[step]),
+                    Median(stepTo[step]));
+    Print("reference_first_picture_median", Median(references), "ms");
     Print("play_to_first_paint_median", Median(starts), "ms");
+    Print("first_picture_ratio", Median(starts) / Median(references), "(ours / reference)");
     Print("pictures_delivered_share_median", Median(deliveredShares), "of 1");
     Print("pictures_painted_share_median", Median(paintedShares), "of 1");
     Print("seek_to_first_paint_median", Median(seeks), "ms");

@@ -37,6 +37,12 @@ void CodecContext::Decode(const AVPacket* packet, AVFrame* frame, const std::fun
     ReceiveAll(frame, onFrame);
 }
 
+bool CodecContext::Feed(const AVPacket* packet)
+{
+    // Any other refusal drops the packet, as Decode does.
+    return avcodec_send_packet(context, packet) != AVERROR(EAGAIN);
+}
+
 void CodecContext::ReceiveAll(AVFrame* frame, const std::function<void(AVFrame*)>& onFrame)
 {
     for (;;) {

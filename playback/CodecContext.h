@@ -24,6 +24,10 @@ public:
     // frame they are received into. A packet the decoder refuses is dropped
     // (the frames it already had are passed on all the same).
     void Decode(const AVPacket* packet, AVFrame* frame, const std::function<void(AVFrame*)>& onFrame);
+    // Hands a packet over without taking any frame: a decoder with threads of
+    // its own starts on it at once. False when the decoder takes no more
+    // input until its frames are taken (the packet was not taken either).
+    bool Feed(const AVPacket* packet);
     // Forgets buffered packets and frames (after a seek or a drain).
     void Flush();
     // Whether pictures that no other picture refers to are skipped instead

@@ -31,6 +31,9 @@ constexpr double SoundJumpSeconds = 0.5;
 constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
 // Timestamps this close to a seek's target count as on it.
 constexpr double LandingSlackSeconds = 0.001;
+// Packets read before the item counts as opened, other than those handed to
+// the video decoder, are at most this many.
+constexpr size_t EarlyPacketLimit = 64;
 
 EX Stopped()
 {
@@ -88,6 +91,7 @@ void Decoder::Course(const QDir& folder, const QString& remoteBase)
 
 void Decoder::Play(const MediaItem& item, WMedia* tag)
 {
+    trace.Restart();
     ++pendingPlays;
     PlayRequest request;
     request.item = item;
@@ -227,7 +231,10 @@ void Decoder::Sequence(const PlayRequest& request)
     OpenFile(request);
     ThrowIfStopped();
     OpenInput();
-    SetUpStreams();
+    OpenDecoders();
+    ThrowIfStopped();
+    DecodeAhead(request.start);
+    BuildGraphs();
     ThrowIfStopped();
     StartPlayer();
     MarkOpened(request.tag);
@@ -262,10 +269,14 @@ void Decoder::OpenFile(const PlayRequest& request)
     const QString name = MediaFile::FileName(item.id, low);
     mediaSize = item.size[low ? 1 : 0];
     itemId = item.id;
-    file.Open(request.folder, name);
-    const QString stem = name.left(name.lastIndexOf(QLatin1Char('.')));
-    const bool ready = fetcher->Prepare(stem, mediaSize, item.cdn[low ? 1 : 0], request.remoteBase);
-    WaitForHeader([this, ready] { return ready || fetcher->DataPresent(); });
+    {
+        const StartTrace::Scope step(trace, StartTrace::FileOpen);
+        file.Open(request.folder, name);
+        const QString stem = name.left(name.lastIndexOf(QLatin1Char('.')));
+        const bool ready = fetcher->Prepare(stem, mediaSize, item.cdn[low ? 1 : 0], request.remoteBase);
+        WaitForHeader([this, ready] { return ready || fetcher->DataPresent(); });
+    }
+    const StartTrace::Scope step(trace, StartTrace::HeaderRead);
     ReadHeader();
 }
 
@@ -313,52 +324,113 @@ void Decoder::OpenInput()
     format->pb = io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     // On failure the context is freed and format set to null; the I/O context stays ours.
+    trace.Enter(StartTrace::InputOpen);
     const int opening = avformat_open_input(&format, nullptr, nullptr, nullptr);
+    trace.Leave(StartTrace::InputOpen);
     ThrowCallbackFailure();
     AvCheck(opening, 602);
+    const StartTrace::Scope step(trace, StartTrace::StreamProbe);
     const int probing = avformat_find_stream_info(format, nullptr);
     ThrowCallbackFailure();
     AvCheck(probing, 603);
     duration = format->duration == AV_NOPTS_VALUE ? 0 : static_cast<int>(format->duration / AV_TIME_BASE);
 }
 
-void Decoder::SetUpStreams()
+void Decoder::OpenDecoders()
 {
+    const StartTrace::Scope step(trace, StartTrace::DecoderOpen);
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         ThrowIfStopped();
         AVStream* stream = format->streams[i];
         const AVMediaType type = stream->codecpar->codec_type;
         // A cover picture is a one-frame "video" stream; the item stays audio.
-        if (type == AVMEDIA_TYPE_VIDEO && !videoStream && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
-            SetUpVideo(stream);
-        else if (type == AVMEDIA_TYPE_AUDIO && !audioStream)
-            SetUpAudio(stream);
+        if (type == AVMEDIA_TYPE_VIDEO && !videoStream && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            videoCodec.Open(stream, 610, 4, FF_THREAD_FRAME);
+            videoTurns = StreamQuarterTurns(stream);
+            videoStream = stream;
+        } else if (type == AVMEDIA_TYPE_AUDIO && !audioStream) {
+            audioCodec.Open(stream, 640, 1, 0);
+            audioStream = stream;
+        }
     }
 }
 
-void Decoder::SetUpAudio(AVStream* stream)
+void Decoder::DecodeAhead(int start)
 {
-    audioCodec.Open(stream, 640, 1, 0);
+    // The video decoder's threads start on the first pictures while the
+    // graphs are built and the sound output opens. Only from the start of a
+    // complete file: these reads have nothing to wait for, and nothing plays
+    // yet that would have to play out first.
+    if (!videoStream || start != 0 || file.PresentSize() < fullSize)
+        return;
+    trace.Enter(StartTrace::FirstDecode);
+    const AVCodecContext* codec = videoCodec.Get();
+    // A frame-threaded decoder holds the next packet until its first picture is done.
+    const int wanted = (codec->active_thread_type & FF_THREAD_FRAME) ? codec->thread_count - 1 : 1;
+    readingAhead = true;
+    int fed = 0;
+    while (fed < wanted && early.size() < EarlyPacketLimit) {
+        AVPacket* read = av_packet_alloc();
+        Q_CHECK_PTR(read);
+        if (av_read_frame(format, read) < 0) {
+            // The demultiplexing loop reads on from here and meets it again.
+            av_packet_free(&read);
+            break;
+        }
+        if (read->stream_index != videoStream->index) {
+            early.push_back(read);
+            continue;
+        }
+        if (!(read->flags & AV_PKT_FLAG_CORRUPT) && !videoCodec.Feed(read)) {
+            early.push_back(read);
+            break;
+        }
+        ++fed;
+        av_packet_free(&read);
+    }
+    readingAhead = false;
+    ThrowCallbackFailure();
+}
+
+int Decoder::NextPacket()
+{
+    if (early.empty())
+        return av_read_frame(format, packet);
+    av_packet_move_ref(packet, early.front());
+    av_packet_free(&early.front());
+    early.pop_front();
+    return 0;
+}
+
+void Decoder::DropEarlyPackets()
+{
+    for (AVPacket*& queued : early)
+        av_packet_free(&queued);
+    early.clear();
+}
+
+void Decoder::BuildGraphs()
+{
+    if (videoStream) {
+        const StartTrace::Scope step(trace, StartTrace::GraphBuild);
+        videoGraph.Build(videoCodec.Get(), videoStream->time_base, settings.gpu, settings.quality, outputWidth,
+                         outputHeight, videoTurns);
+    }
+    if (!audioStream)
+        return;
     const AVCodecContext* codec = audioCodec.Get();
+    trace.Enter(StartTrace::DeviceChoice);
     audioDevice = AudioOutputFormat::Device(settings.audioDevice);
     audioFormat = AudioOutputFormat::Format(audioDevice, settings, codec->ch_layout.nb_channels,
                                             codec->sample_rate);
-    audioStream = stream;
+    trace.Leave(StartTrace::DeviceChoice);
+    const StartTrace::Scope step(trace, StartTrace::GraphBuild);
     BuildAudioGraph();
 }
 
 void Decoder::BuildAudioGraph()
 {
     audioGraph.Build(audioCodec.Get(), audioStream->time_base, rate, settings.Volume(gain), audioFormat);
-}
-
-void Decoder::SetUpVideo(AVStream* stream)
-{
-    videoCodec.Open(stream, 610, 4, FF_THREAD_FRAME);
-    videoTurns = StreamQuarterTurns(stream);
-    videoGraph.Build(videoCodec.Get(), stream->time_base, settings.gpu, settings.quality, outputWidth,
-                     outputHeight, videoTurns);
-    videoStream = stream;
 }
 
 void Decoder::StartPlayer()
@@ -419,6 +491,7 @@ void Decoder::CleanUp()
     }
     audioStream = nullptr;
     videoStream = nullptr;
+    DropEarlyPackets();
     audioHold.Free();
     audioCodec.Free();
     audioGraph.Free();
@@ -436,12 +509,13 @@ void Decoder::CleanUp()
 
 void Decoder::Demux()
 {
+    trace.Enter(StartTrace::FirstDecode);
     while (!Stopping()) {
         if (seekPending)
             ExecuteSeek();
         ApplyCommands();
         av_packet_unref(packet);
-        const int result = av_read_frame(format, packet);
+        const int result = NextPacket();
         if (result < 0) {
             if (!ReadFailed(result))
                 return;
@@ -467,6 +541,7 @@ void Decoder::ExecuteSeek()
     // seek (EAGAIN) would hand it back its own request, and some demuxers
     // retry that for ever.
     seeking = true;
+    DropEarlyPackets();
     const int target = std::max(0, seekTarget.load());
     FrameQueue& queue = player->Queue();
     if (videoStream) {
@@ -661,8 +736,11 @@ void Decoder::VideoFrame(AVFrame* frame)
     // The first picture after an open or a seek is always shown.
     if (before == 0 || !DropVideoFrame(seconds)) {
         videoGraph.Push(frame);
-        if (AVFrame* filtered = videoGraph.Pull())
+        if (AVFrame* filtered = videoGraph.Pull()) {
+            trace.LeaveOnce(StartTrace::FirstDecode);
+            trace.Enter(StartTrace::FirstHandOver);
             player->Queue().Push(filtered, seconds);
+        }
     }
     PushHeldAudio();
 }
@@ -732,7 +810,7 @@ int Decoder::Read(uint8_t* buffer, int size)
 {
     for (;;) {
         ThrowIfStopped();
-        if (PresentMedia() - readPosition < ReadBufferSize) {
+        if (!readingAhead && PresentMedia() - readPosition < ReadBufferSize) {
             WaitForData();
             if (SeekWaiting())
                 return AVERROR(EAGAIN);

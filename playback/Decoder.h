@@ -8,6 +8,7 @@
 #include "playback/CodecContext.h"
 #include "playback/EngineSettings.h"
 #include "playback/MediaFile.h"
+#include "playback/StartTrace.h"
 #include "playback/VideoGraph.h"
 
 #include <QAudioDeviceInfo>
@@ -17,6 +18,7 @@
 #include <QThread>
 #include <QVector>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -73,6 +75,8 @@ public:
     int PendingPlays() const { return pendingPlays.load(); }
     // The audio format the player opened for the current item.
     QAudioFormat OutputFormat() const;
+    // How the last play's start went, step by step (for measuring it).
+    const StartTrace& Trace() const { return trace; }
 
 signals:
     void Started(WMedia* item, int width, int height);
@@ -115,10 +119,11 @@ private:
     void ReadHeader();
     void ReloadHeader();
     void OpenInput();
-    void SetUpStreams();
-    void SetUpAudio(AVStream* stream);
+    void OpenDecoders();
+    // Starts the video decoder on the first packets before the item opens.
+    void DecodeAhead(int start);
+    void BuildGraphs();
     void BuildAudioGraph();
-    void SetUpVideo(AVStream* stream);
     void StartPlayer();
     void CopyIndex(AVStream* stream);
     void MarkOpened(WMedia* tag);
@@ -127,6 +132,9 @@ private:
 
     // The demultiplexing loop.
     void Demux();
+    // The next packet: first those read ahead, then the container's.
+    int NextPacket();
+    void DropEarlyPackets();
     void ExecuteSeek();
     // A seek waits to be executed (not the one being executed now).
     bool SeekWaiting() const;
@@ -165,6 +173,7 @@ private:
     void ThrowIfStopped() const;
     void DeliverPaint(AVFrame* frame);
 
+    StartTrace trace;
     Player* player = nullptr;
     Downloader* fetcher = nullptr;
     PaintRelay* relay = nullptr;
@@ -193,6 +202,7 @@ private:
     bool afterSeek = false;
     bool seeking = false;  // ExecuteSeek runs
     bool endReported = false;
+    bool readingAhead = false;  // DecodeAhead reads
     int lastSecond = -1;
     int videoTurns = 0;  // clockwise quarter turns that show the pictures upright
     // Media time the next decoded audio frame is expected at, and the time
@@ -237,6 +247,9 @@ private:
     QAudioDeviceInfo audioDevice;
     QAudioFormat audioFormat;
     AVPacket* packet = nullptr;
+    // Packets read ahead while the item opened, other than the video ones
+    // already handed to the decoder, waiting for the demultiplexing loop.
+    std::deque<AVPacket*> early;
     AVFrame* videoFrame = nullptr;
     AVFrame* audioFrame = nullptr;
     // A failure inside a callback, raised once FFmpeg has returned.

@@ -46,6 +46,7 @@ void Player::Begin(const QAudioDeviceInfo& outputDevice, const QAudioFormat& out
         runActive = true;
     }
     wait();  // the thread has left run() too
+    decoder->trace.Enter(StartTrace::PlayerStart);
     queue.Start();
     start(QThread::TimeCriticalPriority);
 }
@@ -66,6 +67,7 @@ bool Player::Behind(double pictureSeconds, double soundSeconds) const
 
 void Player::run()
 {
+    decoder->trace.Leave(StartTrace::PlayerStart);
     clock = Clock();
     wall.start();
     appended = 0;
@@ -99,6 +101,7 @@ void Player::run()
 
 void Player::OpenOutput()
 {
+    const StartTrace::Scope step(decoder->trace, StartTrace::DeviceOpen);
     output = new QAudioOutput(device, format);
     bytesPerFrame = format.bytesPerFrame();
     output->setBufferSize(static_cast<int>(bytesPerFrame * format.sampleRate() / 10));  // 100 ms
@@ -219,6 +222,7 @@ void Player::TakePicture(const FrameQueue::Entry& entry)
 void Player::Show(const FrameQueue::Entry& entry)
 {
     anyShown = true;
+    decoder->trace.LeaveOnce(StartTrace::FirstHandOver);
     decoder->relay->Post(entry.frame);
     queue.Shown(entry.clears);
 }

@@ -67,6 +67,46 @@ private slots:
         QVERIFY(engine.errors.isEmpty());
     }
 
+    void completeFileReportsItsStartInOrder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");
+        QTest::newRow("H.264 with AAC, 720p") << QStringLiteral("av.mave") << 1280;
+        QTest::newRow("AV1") << QStringLiteral("av1.mave") << 640;
+        QTest::newRow("VP9 with Opus") << QStringLiteral("vp9.mave") << 640;
+    }
+
+    // The decoder may start on the first pictures while the item opens, but
+    // what it reports keeps its order: the reset, then Started, then
+    // positions and pictures; a complete file never waits for data (the
+    // reads near its end only report that no wait is going on).
+    void completeFileReportsItsStartInOrder()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        EngineHarness engine;
+        QStringList events;
+        Decoder* decoder = engine.decoder.get();
+        QObject::connect(decoder, &Decoder::Started, &engine.context, [&] { events.append(QStringLiteral("started")); });
+        QObject::connect(decoder, &Decoder::Loading, &engine.context, [&] { events.append(QStringLiteral("loading")); });
+        QObject::connect(decoder, &Decoder::Paint, &engine.context, [&] { events.append(QStringLiteral("picture")); });
+        QObject::connect(decoder, &Decoder::Playing, &engine.context, [&](int second) {
+            events.append(second < 0 ? QStringLiteral("reset") : QStringLiteral("second"));
+        });
+        engine.Play(engine.Install(name), width);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.size() >= 10 && engine.Position() >= 1, Patience(20000));
+        const QString seen = events.mid(0, 12).join(QLatin1Char(' '));
+        const int opened = events.indexOf(QLatin1String("started"));
+        QVERIFY2(events.first() == QLatin1String("reset") && opened > 0, qPrintable(seen));
+        QVERIFY2(events.indexOf(QLatin1String("second")) > opened, qPrintable(seen));
+        QVERIFY2(events.indexOf(QLatin1String("picture")) > opened, qPrintable(seen));
+        for (double fraction : engine.loadings)
+            QCOMPARE(fraction, 1.0);
+        QVERIFY(events.contains(QLatin1String("picture")) && events.contains(QLatin1String("second")));
+        QCOMPARE(engine.codes.mid(0, 10), (QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QVERIFY(engine.errors.isEmpty());
+    }
+
     void resizeScalesPicturesWithTheAspectKept()
     {
         EngineHarness engine;
