@@ -272,6 +272,7 @@ int Playback(const QString& stream, const QString& mave, const QByteArray& id, i
     qint64 paints = 0;
     double lastPicture = -1;
     bool seeking = false;
+    double seekFrom = -1;
     double landed = -1;
     QObject::connect(&decoder, &Decoder::Downloading, [&](int seconds) { duration = seconds; });
     QObject::connect(&decoder, &Decoder::Playing, [&](int second, bool) { position = second; });
@@ -279,9 +280,10 @@ int Playback(const QString& stream, const QString& mave, const QByteArray& id, i
     QObject::connect(&decoder, &Decoder::Paint, [&](AVFrame* frame) {
         const double seconds = frame->best_effort_timestamp * timeBase;
         ++paints;
-        // The first picture after a seek that does not go on from the
-        // pictures before it is where the seek landed.
-        if (seeking && landed < 0 && std::abs(seconds - lastPicture) > 0.5)
+        // The first picture after a seek that lies well away from where the
+        // play was (pictures on their way before the seek, some of them
+        // thinned out on a busy machine, lie close to it) is where it landed.
+        if (seeking && landed < 0 && std::abs(seconds - seekFrom) > 2)
             landed = seconds;
         lastPicture = seconds;
         counter.Delivered(frame, seconds);
@@ -321,6 +323,7 @@ int Playback(const QString& stream, const QString& mave, const QByteArray& id, i
         // spread over the distance between those of a 10 s one.
         const int target = 9 + (2 * run) % qMax(1, duration - 12);
         seeking = true;
+        seekFrom = lastPicture;
         timer.start();
         decoder.Seek(target, 0);
         if (!WaitFor([&] { return landed >= 0; }))

@@ -7,7 +7,9 @@
 #     2 s and 10 s apart: the median time from Decoder::Play to the first
 #     Paint, the share of pictures delivered and painted at 1.0x, and seeks:
 #     the time to the first picture at the new position and its distance
-#     from the second asked for.
+#     from the second asked for; the time to the first picture broken down
+#     into the steps of the start, and set against FFmpeg decoding and
+#     scaling the same file's first picture in the same process.
 # Usage: bench/run.sh [build-dir]   (default: <repo>/build-bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,6 +41,8 @@ width=1280
 height=720
 graph="scale=w=$width:h=$height:force_original_aspect_ratio=decrease:flags=bicubic,format=rgb32"
 
+# Other work on the machine slows every figure; its load goes with them.
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== pipeline: 1080p H.264 -> scale $width x $height -> rgb32 -> queue"
 engine_fps=$("$bench" pipeline "$work/hd.mp4" "$width" "$height" | awk '$1 == "pipeline_fps" {print $2}')
 start=$(date +%s.%N)
