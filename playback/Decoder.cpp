@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -372,8 +373,10 @@ void Decoder::DecodeAhead(int start)
     while (fed < wanted && early.size() < EarlyPacketLimit) {
         AVPacket* read = av_packet_alloc();
         Q_CHECK_PTR(read);
-        if (av_read_frame(format, read) < 0) {
-            // The demultiplexing loop reads on from here and meets it again.
+        const int result = av_read_frame(format, read);
+        if (result < 0) {
+            // The demultiplexing loop meets it after the packets read before it.
+            aheadFailure = result;
             av_packet_free(&read);
             break;
         }
@@ -394,6 +397,8 @@ void Decoder::DecodeAhead(int start)
 
 int Decoder::NextPacket()
 {
+    if (early.empty() && aheadFailure < 0)
+        return std::exchange(aheadFailure, 0);
     if (early.empty())
         return av_read_frame(format, packet);
     av_packet_move_ref(packet, early.front());
@@ -404,6 +409,7 @@ int Decoder::NextPacket()
 
 void Decoder::DropEarlyPackets()
 {
+    aheadFailure = 0;
     for (AVPacket*& queued : early)
         av_packet_free(&queued);
     early.clear();

@@ -250,6 +250,7 @@ private:
     // Packets read ahead while the item opened, other than the video ones
     // already handed to the decoder, waiting for the demultiplexing loop.
     std::deque<AVPacket*> early;
+    int aheadFailure = 0;  // a read among them failed with this, after them
     AVFrame* videoFrame = nullptr;
     AVFrame* audioFrame = nullptr;
     // A failure inside a callback, raised once FFmpeg has returned.
