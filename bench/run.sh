@@ -3,8 +3,13 @@
 #   - the engine's decode -> video graph -> frame queue pipeline on a 1080p
 #     H.264 file, as fast as it goes, against ffmpeg running the same scale and
 #     format graph into the null muxer (frames per second and their ratio);
-#   - the median time from Decoder::Play on a complete local file to the first
-#     Paint, and from a seek request to the first Paint after it.
+#   - playback of complete local 1080p files with sound whose key frames are
+#     2 s and 10 s apart: the median time from Decoder::Play to the first
+#     Paint, the share of pictures delivered and painted at 1.0x, and seeks:
+#     the time to the first picture at the new position and its distance
+#     from the second asked for; the time to the first picture broken down
+#     into the steps of the start, and set against FFmpeg decoding and
+#     scaling the same file's first picture in the same process.
 # Usage: bench/run.sh [build-dir]   (default: <repo>/build-bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,20 +21,28 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target engine_bench -j"$(nproc)" >/dev/null
 bench="$build/bench/engine_bench"
 
-# 20 s of 1080p25 H.264 with a stereo tone, and the same wrapped as a media file.
+# hd <name> <seconds> <key frame distance in frames>: 1080p25 H.264 with a
+# stereo tone, and the same wrapped as a media file.
+hd() {
+    ffmpeg -nostdin -hide_banner -loglevel error -y \
+        -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=$2" \
+        -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=$2" \
+        -c:v libx264 -preset veryfast -pix_fmt yuv420p -g "$3" -keyint_min "$3" -sc_threshold 0 \
+        -c:a aac -ac 2 -b:a 96k -movflags +faststart "$work/$1.mp4"
+    python3 "$root/tools/mkmave.py" --version 3 --id "$id" --in "$work/$1.mp4" --out "$work/$1.mave"
+}
 id=be0c00000000000000000001
-ffmpeg -nostdin -hide_banner -loglevel error -y \
-    -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=20" \
-    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=20" \
-    -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 25 -c:a aac -ac 2 -b:a 96k \
-    -movflags +faststart "$work/hd.mp4"
-python3 "$root/tools/mkmave.py" --version 3 --id "$id" --in "$work/hd.mp4" --out "$work/hd.mave"
+hd hd 20 25
+hd gop2 30 50
+hd gop10 30 250
 
 # The engine's CPU graph for a 1280x720 surface at the default quality (bicubic).
 width=1280
 height=720
 graph="scale=w=$width:h=$height:force_original_aspect_ratio=decrease:flags=bicubic,format=rgb32"
 
+# Other work on the machine slows every figure; its load goes with them.
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== pipeline: 1080p H.264 -> scale $width x $height -> rgb32 -> queue"
 engine_fps=$("$bench" pipeline "$work/hd.mp4" "$width" "$height" | awk '$1 == "pipeline_fps" {print $2}')
 start=$(date +%s.%N)
@@ -41,10 +54,12 @@ echo "engine  $engine_fps fps"
 echo "ffmpeg  $ffmpeg_fps fps ($ffmpeg_frames frames)"
 awk -v e="$engine_fps" -v f="$ffmpeg_fps" 'BEGIN {printf "ratio   %.2f (engine / ffmpeg)\n", e / f}'
 
-echo "== latency: complete local file, median of 7 runs"
 if [ -z "${PULSE_SERVER:-}" ]; then
     # shellcheck source=scripts/services.sh
     source "$root/scripts/services.sh"
     start_services
 fi
-"$bench" latency "$work/hd.mp4" "$work/hd.mave" "$id" 7
+for gop in 2 10; do
+    echo "== playback: 1080p with sound, key frames ${gop} s apart, complete local file, median of 5 runs"
+    "$bench" playback "$work/gop$gop.mp4" "$work/gop$gop.mave" "$id" 5
+done

@@ -85,6 +85,11 @@ bool AudioGraph::Push(AVFrame* frame)
     return FilterGraph::Feed(source, frame) >= 0;
 }
 
+bool AudioGraph::Finish()
+{
+    return FilterGraph::Feed(source, nullptr) >= 0;
+}
+
 AVFrame* AudioGraph::Pull()
 {
     return FilterGraph::Take(sink);

@@ -21,6 +21,9 @@ public:
     void SetVolume(double volume);  // kind 705
     // Feeds a decoded frame (the graph keeps its own reference); false when refused.
     bool Push(AVFrame* frame);
+    // Tells the graph the sound has ended, so that it lets its last samples
+    // out; the graph takes no more frames after that. False when refused.
+    bool Finish();
     // The next converted frame, owned by the caller; null when none is ready.
     AVFrame* Pull();
     void Free();

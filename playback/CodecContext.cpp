@@ -24,20 +24,43 @@ void CodecContext::Open(const AVStream* stream, int firstKind, int threads, int 
     AvCheck(avcodec_open2(context, codec, nullptr), firstKind + 3);
 }
 
-bool CodecContext::Send(const AVPacket* packet)
+void CodecContext::Decode(const AVPacket* packet, AVFrame* frame, const std::function<void(AVFrame*)>& onFrame)
 {
-    return avcodec_send_packet(context, packet) >= 0;
+    // A decoder whose finished frames were not all taken yet refuses more
+    // input until they are.
+    if (avcodec_send_packet(context, packet) == AVERROR(EAGAIN)) {
+        ReceiveAll(frame, onFrame);
+        avcodec_send_packet(context, packet);
+    }
+    // Frame threading and internal delay make a packet yield frames of
+    // earlier packets, or several at once: take every one that is ready.
+    ReceiveAll(frame, onFrame);
 }
 
-bool CodecContext::Receive(AVFrame* frame)
+bool CodecContext::Feed(const AVPacket* packet)
 {
-    av_frame_unref(frame);
-    return avcodec_receive_frame(context, frame) >= 0;
+    // Any other refusal drops the packet, as Decode does.
+    return avcodec_send_packet(context, packet) != AVERROR(EAGAIN);
+}
+
+void CodecContext::ReceiveAll(AVFrame* frame, const std::function<void(AVFrame*)>& onFrame)
+{
+    for (;;) {
+        av_frame_unref(frame);
+        if (avcodec_receive_frame(context, frame) < 0)
+            return;
+        onFrame(frame);
+    }
 }
 
 void CodecContext::Flush()
 {
     avcodec_flush_buffers(context);
+}
+
+void CodecContext::SkipUnreferenced(bool skip)
+{
+    context->skip_frame = skip ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
 }
 
 void CodecContext::Free()

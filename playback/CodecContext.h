@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -17,17 +19,27 @@ public:
     // for the codec (+0), no context (+1), parameters not copied (+2), not
     // opened (+3). threadType is FF_THREAD_FRAME or 0.
     void Open(const AVStream* stream, int firstKind, int threads, int threadType);
-    // Hands a packet over (null starts draining); false when the decoder refuses it.
-    bool Send(const AVPacket* packet);
-    // Replaces the content of frame with the next decoded frame; false when none is ready.
-    bool Receive(AVFrame* frame);
+    // Hands a packet over (null drains the decoder) and passes every frame
+    // that becomes available, in order, to onFrame; frame is the reusable
+    // frame they are received into. A packet the decoder refuses is dropped
+    // (the frames it already had are passed on all the same).
+    void Decode(const AVPacket* packet, AVFrame* frame, const std::function<void(AVFrame*)>& onFrame);
+    // Hands a packet over without taking any frame: a decoder with threads of
+    // its own starts on it at once. False when the decoder takes no more
+    // input until its frames are taken (the packet was not taken either).
+    bool Feed(const AVPacket* packet);
     // Forgets buffered packets and frames (after a seek or a drain).
     void Flush();
+    // Whether pictures that no other picture refers to are skipped instead
+    // of decoded (from the next packet on).
+    void SkipUnreferenced(bool skip);
     void Free();
 
     bool IsOpen() const { return context != nullptr; }
     const AVCodecContext* Get() const { return context; }
 
 private:
+    void ReceiveAll(AVFrame* frame, const std::function<void(AVFrame*)>& onFrame);
+
     AVCodecContext* context = nullptr;
 };

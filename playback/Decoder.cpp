@@ -2,6 +2,7 @@
 
 #include "playback/AudioOutputFormat.h"
 #include "playback/AvCheck.h"
+#include "playback/DisplayTurns.h"
 #include "playback/Downloader.h"
 #include "playback/PaintRelay.h"
 #include "playback/Player.h"
@@ -11,6 +12,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -23,6 +26,15 @@ constexpr qint64 MiB = 1048576;
 constexpr int PollMs = 50;
 // A saved position this close to the end starts the item from its beginning.
 constexpr int ResumeMargin = 30;
+// Audio timestamps further than this from where the sound was expected mark
+// a jump in the stream (a gap, a splice), not a rounding difference.
+constexpr double SoundJumpSeconds = 0.5;
+constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
+// Timestamps this close to a seek's target count as on it.
+constexpr double LandingSlackSeconds = 0.001;
+// Packets read before the item counts as opened, other than those handed to
+// the video decoder, are at most this many.
+constexpr size_t EarlyPacketLimit = 64;
 
 EX Stopped()
 {
@@ -80,6 +92,7 @@ void Decoder::Course(const QDir& folder, const QString& remoteBase)
 
 void Decoder::Play(const MediaItem& item, WMedia* tag)
 {
+    trace.Restart();
     ++pendingPlays;
     PlayRequest request;
     request.item = item;
@@ -219,7 +232,10 @@ void Decoder::Sequence(const PlayRequest& request)
     OpenFile(request);
     ThrowIfStopped();
     OpenInput();
-    SetUpStreams();
+    OpenDecoders();
+    ThrowIfStopped();
+    DecodeAhead(request.start);
+    BuildGraphs();
     ThrowIfStopped();
     StartPlayer();
     MarkOpened(request.tag);
@@ -230,6 +246,7 @@ void Decoder::Sequence(const PlayRequest& request)
 void Decoder::Reset()
 {
     seekPending = false;
+    seeking = false;
     afterSeek = false;
     endReported = false;
     readPosition = 0;
@@ -237,7 +254,13 @@ void Decoder::Reset()
     videoFrames = 0;
     downloadedSeconds = -1;
     lastSecond = -1;
+    videoTurns = 0;
     duration = -1;
+    soundNext = Unknown;
+    filteredNext = Unknown;
+    soundAnchor = 0;
+    videoLanding = Unknown;
+    audioLanding = Unknown;
 }
 
 void Decoder::OpenFile(const PlayRequest& request)
@@ -246,16 +269,21 @@ void Decoder::OpenFile(const PlayRequest& request)
     const bool low = MediaFile::UseLow(item, settings.lowComplexity);
     const QString name = MediaFile::FileName(item.id, low);
     mediaSize = item.size[low ? 1 : 0];
-    file.Open(request.folder, name);
-    const QString stem = name.left(name.lastIndexOf(QLatin1Char('.')));
-    WaitForHeader(fetcher->Prepare(stem, mediaSize, item.cdn[low ? 1 : 0], request.remoteBase));
-    headerLength = file.ReadHeader(item.id);
-    fullSize = headerLength + mediaSize;
+    itemId = item.id;
+    {
+        const StartTrace::Scope step(trace, StartTrace::FileOpen);
+        file.Open(request.folder, name);
+        const QString stem = name.left(name.lastIndexOf(QLatin1Char('.')));
+        const bool ready = fetcher->Prepare(stem, mediaSize, item.cdn[low ? 1 : 0], request.remoteBase);
+        WaitForHeader([this, ready] { return ready || fetcher->DataPresent(); });
+    }
+    const StartTrace::Scope step(trace, StartTrace::HeaderRead);
+    ReadHeader();
 }
 
-void Decoder::WaitForHeader(bool ready)
+void Decoder::WaitForHeader(const std::function<bool()>& ready)
 {
-    while (!ready && !fetcher->DataPresent()) {
+    while (!ready()) {
         if (Stopping())
             throw Stopped();
         if (fetcher->Error())
@@ -263,6 +291,24 @@ void Decoder::WaitForHeader(bool ready)
         emit Loading(0, fetcher->StatusText());
         QThread::msleep(PollMs);
     }
+}
+
+void Decoder::ReadHeader()
+{
+    const int length = file.ReadHeader(itemId);
+    std::lock_guard<std::mutex> locker(progressLock);
+    headerLength = length;
+    fullSize = length + mediaSize;
+}
+
+void Decoder::ReloadHeader()
+{
+    // The host asked for a fresh copy in the current format: the file was
+    // emptied and fills again, header first. Its header may be of another
+    // length, and must name this item like the first one did; the media
+    // bytes after it are the same, so reading goes on where it was.
+    WaitForHeader([this] { return file.HeaderPresent(mediaSize); });
+    ReadHeader();
 }
 
 void Decoder::OpenInput()
@@ -279,55 +325,126 @@ void Decoder::OpenInput()
     format->pb = io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     // On failure the context is freed and format set to null; the I/O context stays ours.
+    trace.Enter(StartTrace::InputOpen);
     const int opening = avformat_open_input(&format, nullptr, nullptr, nullptr);
+    trace.Leave(StartTrace::InputOpen);
     ThrowCallbackFailure();
     AvCheck(opening, 602);
+    const StartTrace::Scope step(trace, StartTrace::StreamProbe);
     const int probing = avformat_find_stream_info(format, nullptr);
     ThrowCallbackFailure();
     AvCheck(probing, 603);
     duration = format->duration == AV_NOPTS_VALUE ? 0 : static_cast<int>(format->duration / AV_TIME_BASE);
 }
 
-void Decoder::SetUpStreams()
+void Decoder::OpenDecoders()
 {
+    const StartTrace::Scope step(trace, StartTrace::DecoderOpen);
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         ThrowIfStopped();
         AVStream* stream = format->streams[i];
         const AVMediaType type = stream->codecpar->codec_type;
         // A cover picture is a one-frame "video" stream; the item stays audio.
-        if (type == AVMEDIA_TYPE_VIDEO && !videoStream && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
-            SetUpVideo(stream);
-        else if (type == AVMEDIA_TYPE_AUDIO && !audioStream)
-            SetUpAudio(stream);
+        if (type == AVMEDIA_TYPE_VIDEO && !videoStream && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            videoCodec.Open(stream, 610, 4, FF_THREAD_FRAME);
+            videoTurns = StreamQuarterTurns(stream);
+            videoStream = stream;
+        } else if (type == AVMEDIA_TYPE_AUDIO && !audioStream) {
+            audioCodec.Open(stream, 640, 1, 0);
+            audioStream = stream;
+        }
     }
 }
 
-void Decoder::SetUpAudio(AVStream* stream)
+void Decoder::DecodeAhead(int start)
 {
-    audioCodec.Open(stream, 640, 1, 0);
+    // The video decoder's threads start on the first pictures while the
+    // graphs are built and the sound output opens. Only from the start of a
+    // complete file: these reads have nothing to wait for, and nothing plays
+    // yet that would have to play out first.
+    if (!videoStream || start != 0 || file.PresentSize() < fullSize)
+        return;
+    trace.Enter(StartTrace::FirstDecode);
+    const AVCodecContext* codec = videoCodec.Get();
+    // A frame-threaded decoder holds the next packet until its first picture is done.
+    const int wanted = (codec->active_thread_type & FF_THREAD_FRAME) ? codec->thread_count - 1 : 1;
+    readingAhead = true;
+    int fed = 0;
+    while (fed < wanted && early.size() < EarlyPacketLimit) {
+        AVPacket* read = av_packet_alloc();
+        Q_CHECK_PTR(read);
+        const int result = av_read_frame(format, read);
+        if (result < 0) {
+            // The demultiplexing loop meets it after the packets read before it.
+            aheadFailure = result;
+            av_packet_free(&read);
+            break;
+        }
+        if (read->stream_index != videoStream->index) {
+            early.push_back(read);
+            continue;
+        }
+        if (!(read->flags & AV_PKT_FLAG_CORRUPT) && !videoCodec.Feed(read)) {
+            early.push_back(read);
+            break;
+        }
+        ++fed;
+        av_packet_free(&read);
+    }
+    readingAhead = false;
+    ThrowCallbackFailure();
+}
+
+int Decoder::NextPacket()
+{
+    if (early.empty() && aheadFailure < 0)
+        return std::exchange(aheadFailure, 0);
+    if (early.empty())
+        return av_read_frame(format, packet);
+    av_packet_move_ref(packet, early.front());
+    av_packet_free(&early.front());
+    early.pop_front();
+    return 0;
+}
+
+void Decoder::DropEarlyPackets()
+{
+    aheadFailure = 0;
+    for (AVPacket*& queued : early)
+        av_packet_free(&queued);
+    early.clear();
+}
+
+void Decoder::BuildGraphs()
+{
+    if (videoStream) {
+        const StartTrace::Scope step(trace, StartTrace::GraphBuild);
+        videoGraph.Build(videoCodec.Get(), videoStream->time_base, settings.gpu, settings.quality, outputWidth,
+                         outputHeight, videoTurns);
+    }
+    if (!audioStream)
+        return;
     const AVCodecContext* codec = audioCodec.Get();
+    trace.Enter(StartTrace::DeviceChoice);
     audioDevice = AudioOutputFormat::Device(settings.audioDevice);
     audioFormat = AudioOutputFormat::Format(audioDevice, settings, codec->ch_layout.nb_channels,
                                             codec->sample_rate);
-    audioGraph.Build(codec, stream->time_base, rate, settings.Volume(gain), audioFormat);
-    audioStream = stream;
+    trace.Leave(StartTrace::DeviceChoice);
+    const StartTrace::Scope step(trace, StartTrace::GraphBuild);
+    BuildAudioGraph();
 }
 
-void Decoder::SetUpVideo(AVStream* stream)
+void Decoder::BuildAudioGraph()
 {
-    videoCodec.Open(stream, 610, 4, FF_THREAD_FRAME);
-    videoGraph.Build(videoCodec.Get(), stream->time_base, settings.gpu, settings.quality, outputWidth,
-                     outputHeight);
-    videoStream = stream;
+    audioGraph.Build(audioCodec.Get(), audioStream->time_base, rate, settings.Volume(gain), audioFormat);
 }
 
 void Decoder::StartPlayer()
 {
     if (!audioStream && !videoStream)
         throw EX{603, AVERROR_STREAM_NOT_FOUND, QString()};
-    player->Prepare(audioDevice, audioStream ? audioFormat : QAudioFormat(),
-                    videoStream ? videoGraph.TimeBase() : AVRational{1, 1});
-    player->Begin(currentPlay);
+    audioHold.Reset(videoStream != nullptr);
+    player->Begin(audioDevice, audioStream ? audioFormat : QAudioFormat(), currentPlay);
 }
 
 void Decoder::MarkOpened(WMedia* tag)
@@ -337,8 +454,12 @@ void Decoder::MarkOpened(WMedia* tag)
         CopyIndex(audioStream ? audioStream : videoStream);
         opened = true;
     }
+    // The size the picture is shown at: turned upright when it is stored turned.
     const AVCodecContext* video = videoCodec.Get();
-    emit Started(tag, video ? video->width : 0, video ? video->height : 0);
+    const int width = video ? video->width : 0;
+    const int height = video ? video->height : 0;
+    const bool sideways = videoTurns % 2 == 1;
+    emit Started(tag, sideways ? height : width, sideways ? width : height);
 }
 
 void Decoder::CopyIndex(AVStream* stream)
@@ -376,6 +497,8 @@ void Decoder::CleanUp()
     }
     audioStream = nullptr;
     videoStream = nullptr;
+    DropEarlyPackets();
+    audioHold.Free();
     audioCodec.Free();
     audioGraph.Free();
     videoCodec.Free();
@@ -392,12 +515,13 @@ void Decoder::CleanUp()
 
 void Decoder::Demux()
 {
+    trace.Enter(StartTrace::FirstDecode);
     while (!Stopping()) {
         if (seekPending)
             ExecuteSeek();
         ApplyCommands();
         av_packet_unref(packet);
-        const int result = av_read_frame(format, packet);
+        const int result = NextPacket();
         if (result < 0) {
             if (!ReadFailed(result))
                 return;
@@ -412,20 +536,43 @@ void Decoder::Demux()
     }
 }
 
+bool Decoder::SeekWaiting() const
+{
+    return seekPending && !seeking;
+}
+
 void Decoder::ExecuteSeek()
 {
+    // The seek's own reads must get their bytes: giving way to a pending
+    // seek (EAGAIN) would hand it back its own request, and some demuxers
+    // retry that for ever.
+    seeking = true;
+    DropEarlyPackets();
+    const int target = std::max(0, seekTarget.load());
     FrameQueue& queue = player->Queue();
     if (videoStream) {
-        SeekStream(videoStream, seekFlags);
+        SeekStream(videoStream, target, seekFlags);
         videoCodec.Flush();
         queue.Clear();
         queue.RequestShowNext();
     } else {
-        SeekStream(audioStream, AVSEEK_FLAG_ANY);
+        SeekStream(audioStream, target, AVSEEK_FLAG_ANY);
     }
-    if (audioStream)
+    if (audioStream) {
         audioCodec.Flush();
-    avformat_flush(format);
+        // The tempo filter still holds sound from before the seek.
+        BuildAudioGraph();
+    }
+    audioHold.Reset(videoStream != nullptr);
+    soundNext = Unknown;
+    filteredNext = Unknown;
+    soundAnchor = target;
+    videoLanding = target;
+    audioLanding = target;
+    // The seek itself flushed the demuxer. Flushing it again here would throw
+    // away the position the seek set up, and streams whose packets carry no
+    // timestamps of their own (MP3) would count their time from 0 again.
+    //
     // A read that gave way to this seek left its EAGAIN in the I/O context,
     // which would otherwise be reported again in place of a later end of file.
     io->error = 0;
@@ -433,18 +580,22 @@ void Decoder::ExecuteSeek()
     videoFrames = 0;
     afterSeek = true;
     endReported = false;
+    seeking = false;
     seekPending = false;
 }
 
-void Decoder::SeekStream(AVStream* stream, int flags)
+void Decoder::SeekStream(AVStream* stream, int target, int flags)
 {
-    int64_t timestamp = int64_t(seekTarget) * stream->time_base.den / stream->time_base.num;
+    int64_t timestamp = int64_t(target) * stream->time_base.den / stream->time_base.num;
     if (stream->duration != AV_NOPTS_VALUE)
         timestamp = std::min<int64_t>(timestamp, stream->duration);
     timestamp = std::max<int64_t>(timestamp, 0);
-    // Past the last key frame a forward search finds nothing: take the one before.
-    if (av_seek_frame(format, stream->index, timestamp, flags) < 0)
-        av_seek_frame(format, stream->index, timestamp, flags | AVSEEK_FLAG_BACKWARD);
+    // Decoding starts at the key frame at or before the target, whichever
+    // way the caller meant to go; what comes before the target is decoded
+    // and dropped (videoLanding, audioLanding). Where no such key frame is
+    // known, from the start.
+    if (av_seek_frame(format, stream->index, timestamp, flags | AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(format, stream->index, 0, flags | AVSEEK_FLAG_BACKWARD);
 }
 
 void Decoder::ApplyCommands()
@@ -479,6 +630,8 @@ void Decoder::EndOfMedia()
     }
     FrameQueue& queue = player->Queue();
     DrainDecoders();
+    audioHold.LetGo();
+    PushHeldAudio();
     queue.Drain();
     emit Playing(-2, false);
     endReported = true;
@@ -496,67 +649,134 @@ void Decoder::DrainDecoders()
 {
     // The decoders still hold the last frames (frame threading delays video by
     // several); the seek that follows the end flushes them again.
-    if (audioStream && audioCodec.Send(nullptr)) {
-        while (audioCodec.Receive(audioFrame))
-            AudioFrame(audioFrame);
-    }
-    if (videoStream && videoCodec.Send(nullptr)) {
-        while (videoCodec.Receive(videoFrame))
-            VideoFrame(videoFrame);
-    }
+    if (audioStream)
+        AudioPacket(nullptr);
+    // The tempo filter keeps a window of sound until it hears the end.
+    if (audioStream && audioGraph.Finish())
+        PullAudio();
+    if (videoStream)
+        VideoPacket(nullptr);
 }
 
 void Decoder::AudioPacket(const AVPacket* audioPacket)
 {
-    if (audioCodec.Send(audioPacket) && audioCodec.Receive(audioFrame))
-        AudioFrame(audioFrame);
+    audioCodec.Decode(audioPacket, audioFrame, [this](AVFrame* frame) { AudioFrame(frame); });
 }
 
 void Decoder::AudioFrame(AVFrame* frame)
 {
-    ReportSecond(frame, audioStream);
-    if (!audioGraph.Push(frame))
-        return;
+    double seconds = AudioSeconds(frame);
+    if (!std::isnan(audioLanding)) {
+        // Sound that ends before the second a seek went to is not played.
+        if (soundNext <= audioLanding + LandingSlackSeconds) {
+            filteredNext = soundNext;
+            return;
+        }
+        seconds = std::max(seconds, audioLanding);
+        audioLanding = Unknown;
+    }
+    ReportSecond(seconds);
+    if (audioGraph.Push(frame))
+        PullAudio();
+}
+
+void Decoder::PullAudio()
+{
+    // Each filtered sample stands for `rate` samples of the media.
+    const double mediaPerSample = rate.load() / audioFormat.sampleRate();
+    while (AVFrame* filtered = audioGraph.Pull()) {
+        audioHold.Add(filtered, filteredNext);
+        filteredNext += filtered->nb_samples * mediaPerSample;
+    }
+    PushHeldAudio();
+}
+
+double Decoder::AudioSeconds(const AVFrame* frame)
+{
+    const double stamped = FrameSeconds(frame, audioStream);
+    if (std::isnan(soundNext)) {
+        soundNext = std::isnan(stamped) ? soundAnchor : stamped;
+        filteredNext = soundNext;
+    } else if (!std::isnan(stamped) && std::abs(stamped - soundNext) > SoundJumpSeconds) {
+        filteredNext += stamped - soundNext;
+        soundNext = stamped;
+    }
+    const double seconds = std::isnan(stamped) ? soundNext : stamped;
+    if (frame->sample_rate > 0)
+        soundNext = seconds + double(frame->nb_samples) / frame->sample_rate;
+    return seconds;
+}
+
+void Decoder::PushHeldAudio()
+{
     FrameQueue& queue = player->Queue();
-    while (AVFrame* filtered = audioGraph.Pull())
-        queue.Push(filtered);
+    AudioHold::Frame next;
+    while (audioHold.Next(next))
+        queue.Push(next.frame, next.seconds);
 }
 
 void Decoder::VideoPacket(const AVPacket* videoPacket)
 {
-    if (videoCodec.Send(videoPacket) && videoCodec.Receive(videoFrame))
-        VideoFrame(videoFrame);
+    // On the way to a seek's target, a picture that comes before it and that
+    // no other picture needs is not worth decoding at all.
+    const bool beforeLanding = videoPacket && videoPacket->pts != AV_NOPTS_VALUE && !std::isnan(videoLanding)
+                               && videoPacket->pts * av_q2d(videoStream->time_base) < videoLanding - LandingSlackSeconds;
+    videoCodec.SkipUnreferenced(beforeLanding);
+    videoCodec.Decode(videoPacket, videoFrame, [this](AVFrame* frame) { VideoFrame(frame); });
 }
 
 void Decoder::VideoFrame(AVFrame* frame)
 {
+    const double seconds = FrameSeconds(frame, videoStream);
+    if (!std::isnan(videoLanding)) {
+        // Pictures before the second a seek went to are decoded, not shown.
+        if (seconds < videoLanding - LandingSlackSeconds)
+            return;
+        videoLanding = Unknown;
+    }
     if (!audioStream)
-        ReportSecond(frame, videoStream);
+        ReportSecond(seconds);
+    audioHold.PicturesReached(seconds);
     const double before = videoFrames;
     videoFrames = before + 1;
     // The first picture after an open or a seek is always shown.
-    if (before > 0 && DropVideoFrame())
-        return;
-    videoGraph.Push(frame);
-    if (AVFrame* filtered = videoGraph.Pull())
-        player->Queue().Push(filtered);
+    if (before == 0 || !DropVideoFrame(seconds)) {
+        videoGraph.Push(frame);
+        if (AVFrame* filtered = videoGraph.Pull()) {
+            trace.LeaveOnce(StartTrace::FirstDecode);
+            trace.Enter(StartTrace::FirstHandOver);
+            player->Queue().Push(filtered, seconds);
+        }
+    }
+    PushHeldAudio();
 }
 
-bool Decoder::DropVideoFrame() const
+bool Decoder::DropVideoFrame(double seconds) const
 {
     if (std::fmod(videoFrames, rate.load()) >= 1.0)
         return true;
-    // Pictures give way when the player is about to run out, so that sound keeps
-    // flowing; without sound there is nothing to give way to.
-    return audioStream && player->Queue().Starving();
+    // Pictures give way when decoding falls behind the sound, so that sound
+    // keeps flowing; without sound there is nothing to give way to.
+    return audioStream && player->Behind(seconds, filteredNext);
 }
 
-void Decoder::ReportSecond(const AVFrame* frame, const AVStream* stream)
+double Decoder::FrameSeconds(const AVFrame* frame, const AVStream* stream)
 {
     const int64_t timestamp = frame->best_effort_timestamp;
     if (timestamp == AV_NOPTS_VALUE)
+        return Unknown;
+    return double(timestamp) * av_q2d(stream->time_base);
+}
+
+void Decoder::ReportSecond(double seconds)
+{
+    if (std::isnan(seconds))
         return;
-    const int second = static_cast<int>(timestamp * stream->time_base.num / stream->time_base.den);
+    // Never a second outside the item: encoder delay can put the first
+    // sound a little before 0, and a stream may run past the container's end.
+    int second = std::max(0, static_cast<int>(std::floor(seconds)));
+    if (duration > 0)
+        second = std::min(second, duration);
     if (second == lastSecond)
         return;
     lastSecond = second;
@@ -594,20 +814,28 @@ int64_t Decoder::SeekPacket(void* opaque, int64_t offset, int whence)
 
 int Decoder::Read(uint8_t* buffer, int size)
 {
-    ThrowIfStopped();
-    if (PresentMedia() - readPosition < ReadBufferSize) {
-        WaitForData();
-        if (seekPending)
-            return AVERROR(EAGAIN);
+    for (;;) {
+        ThrowIfStopped();
+        if (!readingAhead && PresentMedia() - readPosition < ReadBufferSize) {
+            WaitForData();
+            if (SeekWaiting())
+                return AVERROR(EAGAIN);
+        }
+        const qint64 count = file.Read(readPosition, reinterpret_cast<char*>(buffer), size);
+        if (count == MediaFile::HeaderStale) {
+            ReloadHeader();
+            continue;
+        }
+        readPosition += count;
+        return count > 0 ? static_cast<int>(count) : AVERROR_EOF;
     }
-    const qint64 count = file.Read(readPosition, reinterpret_cast<char*>(buffer), size);
-    readPosition += count;
-    return count > 0 ? static_cast<int>(count) : AVERROR_EOF;
 }
 
 void Decoder::WaitForData()
 {
     // What is already decoded plays out first.
+    audioHold.LetGo();
+    PushHeldAudio();
     player->Queue().Drain();
     const qint64 present = file.PresentSize();
     const qint64 remaining = fullSize - present;
@@ -616,7 +844,9 @@ void Decoder::WaitForData()
     const qint64 waitTarget = remaining <= target ? remaining : target;
     for (;;) {
         ThrowIfStopped();
-        if (seekPending)
+        // A restart empties the file: what arrives now is counted anew once
+        // the new header is read.
+        if (SeekWaiting() || !file.HeaderCurrent())
             break;
         const qint64 arrived = file.PresentSize() - present;
         if (arrived >= waitTarget)

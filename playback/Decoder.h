@@ -4,9 +4,11 @@
 #include "library/MediaItem.h"
 #include "library/WMediaType.h"
 #include "playback/AudioGraph.h"
+#include "playback/AudioHold.h"
 #include "playback/CodecContext.h"
 #include "playback/EngineSettings.h"
 #include "playback/MediaFile.h"
+#include "playback/StartTrace.h"
 #include "playback/VideoGraph.h"
 
 #include <QAudioDeviceInfo>
@@ -16,6 +18,8 @@
 #include <QThread>
 #include <QVector>
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -71,6 +75,8 @@ public:
     int PendingPlays() const { return pendingPlays.load(); }
     // The audio format the player opened for the current item.
     QAudioFormat OutputFormat() const;
+    // How the last play's start went, step by step (for measuring it).
+    const StartTrace& Trace() const { return trace; }
 
 signals:
     void Started(WMedia* item, int width, int height);
@@ -109,11 +115,15 @@ private:
     void Sequence(const PlayRequest& request);
     void Reset();
     void OpenFile(const PlayRequest& request);
-    void WaitForHeader(bool ready);
+    void WaitForHeader(const std::function<bool()>& ready);
+    void ReadHeader();
+    void ReloadHeader();
     void OpenInput();
-    void SetUpStreams();
-    void SetUpAudio(AVStream* stream);
-    void SetUpVideo(AVStream* stream);
+    void OpenDecoders();
+    // Starts the video decoder on the first packets before the item opens.
+    void DecodeAhead(int start);
+    void BuildGraphs();
+    void BuildAudioGraph();
     void StartPlayer();
     void CopyIndex(AVStream* stream);
     void MarkOpened(WMedia* tag);
@@ -122,8 +132,13 @@ private:
 
     // The demultiplexing loop.
     void Demux();
+    // The next packet: first those read ahead, then the container's.
+    int NextPacket();
+    void DropEarlyPackets();
     void ExecuteSeek();
-    void SeekStream(AVStream* stream, int flags);
+    // A seek waits to be executed (not the one being executed now).
+    bool SeekWaiting() const;
+    void SeekStream(AVStream* stream, int target, int flags);
     void ApplyCommands();
     // False when the loop ends.
     bool ReadFailed(int result);
@@ -131,10 +146,17 @@ private:
     void DrainDecoders();
     void AudioPacket(const AVPacket* packet);
     void AudioFrame(AVFrame* frame);
+    // Takes what the audio graph has ready and holds it for the pictures.
+    void PullAudio();
+    // Media time of a decoded audio frame; keeps the filtered sound's time in step.
+    double AudioSeconds(const AVFrame* frame);
+    void PushHeldAudio();
     void VideoPacket(const AVPacket* packet);
     void VideoFrame(AVFrame* frame);
-    bool DropVideoFrame() const;
-    void ReportSecond(const AVFrame* frame, const AVStream* stream);
+    bool DropVideoFrame(double seconds) const;
+    void ReportSecond(double seconds);
+    // A frame's best-effort timestamp in seconds; NaN when it has none.
+    static double FrameSeconds(const AVFrame* frame, const AVStream* stream);
 
     // Custom I/O.
     static int ReadPacket(void* opaque, uint8_t* buffer, int size);
@@ -151,6 +173,7 @@ private:
     void ThrowIfStopped() const;
     void DeliverPaint(AVFrame* frame);
 
+    StartTrace trace;
     Player* player = nullptr;
     Downloader* fetcher = nullptr;
     PaintRelay* relay = nullptr;
@@ -177,10 +200,28 @@ private:
     std::atomic<int> outputHeight{0};
     std::atomic<int> downloadedSeconds{-1};
     bool afterSeek = false;
+    bool seeking = false;  // ExecuteSeek runs
     bool endReported = false;
+    bool readingAhead = false;  // DecodeAhead reads
     int lastSecond = -1;
+    int videoTurns = 0;  // clockwise quarter turns that show the pictures upright
+    // Media time the next decoded audio frame is expected at, and the time
+    // the next filtered sound starts at; NaN until the first audio frame
+    // after an open or a seek.
+    double soundNext = 0;
+    double filteredNext = 0;
+    // Where the sound starts when its first frame has no timestamp: the
+    // start of the item, or the second a seek went to.
+    double soundAnchor = 0;
+    // The second a seek went to, until the first picture and the first sound
+    // at or after it have been decoded (what comes before is dropped); NaN
+    // otherwise.
+    double videoLanding = 0;
+    double audioLanding = 0;
 
-    // Set before the item counts as opened; read by Progress from the fetcher thread.
+    QByteArray itemId;
+    // Set before the item counts as opened (the header's also after a
+    // restart, under progressLock); read by Progress from the fetcher thread.
     int duration = -1;
     int headerLength = 0;
     qint64 mediaSize = 0;
@@ -201,10 +242,15 @@ private:
     CodecContext audioCodec;
     CodecContext videoCodec;
     AudioGraph audioGraph;
+    AudioHold audioHold;
     VideoGraph videoGraph;
     QAudioDeviceInfo audioDevice;
     QAudioFormat audioFormat;
     AVPacket* packet = nullptr;
+    // Packets read ahead while the item opened, other than the video ones
+    // already handed to the decoder, waiting for the demultiplexing loop.
+    std::deque<AVPacket*> early;
+    int aheadFailure = 0;  // a read among them failed with this, after them
     AVFrame* videoFrame = nullptr;
     AVFrame* audioFrame = nullptr;
     // A failure inside a callback, raised once FFmpeg has returned.

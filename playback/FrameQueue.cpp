@@ -10,12 +10,21 @@ extern "C" {
 using Guard = std::lock_guard<std::mutex>;
 using Lock = std::unique_lock<std::mutex>;
 
+namespace {
+void FreeAll(std::deque<FrameQueue::Entry>& entries)
+{
+    for (FrameQueue::Entry& entry : entries)
+        av_frame_free(&entry.frame);
+    entries.clear();
+}
+}  // namespace
+
 FrameQueue::~FrameQueue()
 {
     Clear();
 }
 
-void FrameQueue::Push(AVFrame* frame)
+void FrameQueue::Push(AVFrame* frame, double seconds)
 {
     Lock locker(lock);
     notFull.wait(locker, [this] { return !running || count <= Limit; });
@@ -23,7 +32,7 @@ void FrameQueue::Push(AVFrame* frame)
         av_frame_free(&frame);
         return;
     }
-    frames.push_back(frame);
+    frames.push_back({frame, seconds, 0});
     ++count;
     notEmpty.notify_all();
 }
@@ -31,31 +40,27 @@ void FrameQueue::Push(AVFrame* frame)
 void FrameQueue::Clear()
 {
     Guard locker(lock);
-    for (AVFrame* frame : frames)
-        av_frame_free(&frame);
-    frames.clear();
+    FreeAll(frames);
+    FreeAll(held);
     count = 0;
     ++clears;
     notFull.notify_all();
+    notEmpty.notify_all();
     play.notify_all();
 }
 
-void FrameQueue::Drain() const
+void FrameQueue::Drain()
 {
+    draining = true;
     while (Count() != 0 && running)
         QThread::msleep(50);
+    draining = false;
 }
 
 qint64 FrameQueue::Count() const
 {
     Guard locker(lock);
     return count;
-}
-
-bool FrameQueue::Starving() const
-{
-    Guard locker(lock);
-    return count <= 3 && !showNext;
 }
 
 void FrameQueue::RequestShowNext()
@@ -93,25 +98,74 @@ void FrameQueue::SetPlaying(bool value)
     play.notify_all();
 }
 
-AVFrame* FrameQueue::Take(quint64& clearsAtTake)
+bool FrameQueue::Ready() const
+{
+    return !frames.empty() && int(held.size()) < HeldLimit;
+}
+
+FrameQueue::Entry FrameQueue::Take(qint64 waitMs)
 {
     Lock locker(lock);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
         if (!running)
-            return nullptr;
-        if (!playing && !showNext)
-            play.wait(locker);
-        else if (frames.empty())
-            notEmpty.wait(locker);
-        else
+            return {};
+        std::condition_variable& condition = (!playing && !showNext) ? play : notEmpty;
+        if (&condition == &notEmpty && Ready())
             break;
+        if (waitMs < 0)
+            condition.wait(locker);
+        else if (condition.wait_until(locker, deadline) == std::cv_status::timeout)
+            return {};
     }
-    AVFrame* frame = frames.front();
+    Entry entry = frames.front();
     frames.pop_front();
     --count;
-    clearsAtTake = clears;
+    entry.clears = clears;
     notFull.notify_all();
-    return frame;
+    return entry;
+}
+
+void FrameQueue::Hold(const Entry& picture)
+{
+    AVFrame* stale = picture.frame;
+    {
+        Guard locker(lock);
+        if (running && picture.clears == clears) {
+            held.push_back(picture);
+            ++count;
+            return;
+        }
+    }
+    av_frame_free(&stale);
+}
+
+std::optional<double> FrameQueue::FirstHeld() const
+{
+    Guard locker(lock);
+    if (held.empty())
+        return std::nullopt;
+    return held.front().seconds;
+}
+
+bool FrameQueue::HeldFull() const
+{
+    Guard locker(lock);
+    return int(held.size()) >= HeldLimit;
+}
+
+FrameQueue::Entry FrameQueue::TakeHeld()
+{
+    Guard locker(lock);
+    if (held.empty())
+        return {};
+    Entry entry = held.front();
+    held.pop_front();
+    --count;
+    entry.clears = clears;
+    notFull.notify_all();
+    notEmpty.notify_all();
+    return entry;
 }
 
 void FrameQueue::Shown(quint64 clearsAtTake)

@@ -5,13 +5,20 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 struct AVFrame;
 
 // The hand-over between the decoder thread, which pushes filtered frames in
 // decode order, and the player thread, which takes them off. A frame with a
-// non-zero width is a video frame, any other an audio frame. Queued frames are
-// owned by the queue; a taken frame belongs to the taker.
+// non-zero width is a video frame, any other an audio frame; each travels with
+// the media time it starts at. Queued frames are owned by the queue; a taken
+// frame belongs to the taker.
+//
+// A picture taken before its time can be held here by the player while it
+// goes on writing the sound after it; held pictures still count as queued, so
+// they bound the pusher and keep Drain waiting until they have been shown, and
+// a clear frees them like any other queued frame.
 //
 // Flags change under the lock and each change wakes the condition the taker
 // may sleep on, so that no wake-up is lost between a check and a wait. The
@@ -21,20 +28,26 @@ class FrameQueue {
 public:
     // A pusher waits while more than this many frames are queued.
     static constexpr qint64 Limit = 30;
+    // Pictures held at most; beyond that the taker waits for the first to be due.
+    static constexpr int HeldLimit = 8;
+
+    struct Entry {
+        AVFrame* frame = nullptr;
+        double seconds = 0;   // media time the frame starts at
+        quint64 clears = 0;   // Clears() when the frame left the queue
+    };
 
     ~FrameQueue();
 
     // Decoder side.
     // Queues a frame, waiting while the queue is full; frees it when halted.
-    void Push(AVFrame* frame);
-    // Frees every queued frame.
+    void Push(AVFrame* frame, double seconds);
+    // Frees every queued and held frame.
     void Clear();
-    // Returns once the queue is empty or halted (polls every 50 ms).
-    void Drain() const;
+    // Returns once nothing is queued or held, or the queue is halted (polls
+    // every 50 ms). Meanwhile the taker knows that nothing more is coming.
+    void Drain();
     qint64 Count() const;
-    // 3 or fewer frames queued and no picture pending after a seek: the
-    // decoder is falling behind the player.
-    bool Starving() const;
     // Takes frames even while paused until one video frame has been shown.
     void RequestShowNext();
 
@@ -47,15 +60,24 @@ public:
     bool Running() const { return running.load(); }
     bool Playing() const { return playing.load(); }
     bool ShowingNext() const { return showNext.load(); }
+    // The decoder waits in Drain: what is queued is all there is for now.
+    bool Draining() const { return draining.load(); }
     // How many times the queue was cleared; tells a taker that a frame it
     // holds was overtaken by a seek.
     quint64 Clears() const { return clears.load(); }
 
     // Player side.
     // The next frame, waiting while paused (unless a picture is due after a
-    // seek) or empty; null when halted. clears is set to Clears() as it was
-    // when the frame left the queue.
-    AVFrame* Take(quint64& clears);
+    // seek), empty or holding HeldLimit pictures; a null frame when halted or
+    // when waitMs (if not negative) passed first.
+    Entry Take(qint64 waitMs = -1);
+    // Keeps a taken picture until its time; a picture overtaken by a clear is freed.
+    void Hold(const Entry& picture);
+    // Media time of the first held picture, if any.
+    std::optional<double> FirstHeld() const;
+    bool HeldFull() const;
+    // The first held picture (null when none); it now belongs to the caller.
+    Entry TakeHeld();
     // A picture taken at that count of clears has been shown: when no seek
     // cleared the queue since, the picture after a seek is no longer due.
     void Shown(quint64 clears);
@@ -65,14 +87,18 @@ public:
     void Nap(qint64 ms);
 
 private:
+    bool Ready() const;
+
     mutable std::mutex lock;
     std::condition_variable notEmpty;
     std::condition_variable notFull;
     std::condition_variable play;
-    std::deque<AVFrame*> frames;
-    qint64 count = 0;
+    std::deque<Entry> frames;
+    std::deque<Entry> held;
+    qint64 count = 0;  // queued and held
     std::atomic<bool> running{false};
     std::atomic<bool> playing{true};
     std::atomic<bool> showNext{false};
+    std::atomic<bool> draining{false};
     std::atomic<quint64> clears{0};
 };

@@ -179,12 +179,15 @@ int MediaFile::ReadHeader(const QByteArray& id)
     RefuseNewerVersion(found);
     RefuseForeignHeader(header, found, id);
     TakeVersion(found);
+    headerRestarts.store(restarts.load());
     return headerLength;
 }
 
 qint64 MediaFile::Read(qint64 mediaOffset, char* data, qint64 maxSize)
 {
     QMutexLocker locker(&lock);
+    if (!HeaderCurrent())
+        return HeaderStale;
     if (!file.seek(headerLength + mediaOffset))
         throw FileFailure(12, file);
     const qint64 count = file.read(data, maxSize);
@@ -222,6 +225,7 @@ void MediaFile::Restart()
         throw EX{13, 0, QString()};
     version.store(CurrentVersion);
     present.store(0);
+    ++restarts;
 }
 
 int MediaFile::FileError() const

@@ -52,8 +52,13 @@ public:
     int HeaderLength() const { return headerLength; }
 
     // Reads media bytes at a media offset (after the header) under the lock.
-    // Kind 12 with the file error when the read fails.
+    // Kind 12 with the file error when the read fails. Reads nothing and
+    // returns HeaderStale when the file was restarted since its header was
+    // read: the new header may be of another length.
     qint64 Read(qint64 mediaOffset, char* data, qint64 maxSize);
+    static constexpr qint64 HeaderStale = -1;
+    // False once the file was restarted after its header was read.
+    bool HeaderCurrent() const { return restarts.load() == headerRestarts.load(); }
     // Appends a block at the present size under the lock; false when the
     // block was not written whole (the present size then stays).
     bool Append(const QByteArray& block);
@@ -70,4 +75,6 @@ private:
     std::atomic<qint64> present{0};
     std::atomic<int> version{CurrentVersion};
     std::atomic<int> headerLength{184};
+    std::atomic<int> restarts{0};        // restarts since the file was opened
+    std::atomic<int> headerRestarts{0};  // restarts when the header was read
 };

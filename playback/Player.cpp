@@ -5,6 +5,7 @@
 
 #include <QAudioOutput>
 #include <QIODevice>
+#include <cmath>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -18,6 +19,12 @@ constexpr qint64 LateLimitNs = 100'000'000;
 constexpr qint64 NapLimitMs = 20;
 // Poll interval while the audio device has no room for a period.
 constexpr unsigned long DevicePollMs = 3;
+// Longest wait for a frame while a held picture may come due.
+constexpr qint64 HeldPollMs = 10;
+// Decoding is behind when a picture comes this late, or when the decoded
+// sound reaches no further than this beyond what is heard.
+constexpr double PictureLateSeconds = 0.1;
+constexpr double SoundLowSeconds = 0.1;
 }  // namespace
 
 Player::Player(Decoder* decoder) : decoder(decoder) {}
@@ -28,45 +35,73 @@ Player::~Player()
     wait();
 }
 
-void Player::Prepare(const QAudioDeviceInfo& outputDevice, const QAudioFormat& outputFormat,
-                     AVRational pictureTimeBase)
+void Player::Begin(const QAudioDeviceInfo& outputDevice, const QAudioFormat& outputFormat, quint64 number)
 {
-    device = outputDevice;
-    format = outputFormat;
-    videoTimeBase = pictureTimeBase;
-}
-
-void Player::Begin(quint64 number)
-{
-    wait();
-    play = number;
+    {
+        std::unique_lock<std::mutex> locker(runLock);
+        runEnded.wait(locker, [this] { return !runActive; });
+        device = outputDevice;
+        format = outputFormat;
+        play = number;
+        runActive = true;
+    }
+    wait();  // the thread has left run() too
+    decoder->trace.Enter(StartTrace::PlayerStart);
     queue.Start();
     start(QThread::TimeCriticalPriority);
 }
 
+QAudioFormat Player::Format() const
+{
+    std::lock_guard<std::mutex> locker(runLock);
+    return format;
+}
+
+bool Player::Behind(double pictureSeconds, double soundSeconds) const
+{
+    if (!queue.Playing() || queue.ShowingNext() || !heardKnown.load())
+        return false;
+    const double now = heard.load();
+    return pictureSeconds < now - PictureLateSeconds || soundSeconds - now < SoundLowSeconds;
+}
+
 void Player::run()
 {
+    decoder->trace.Leave(StartTrace::PlayerStart);
     clock = Clock();
     wall.start();
+    appended = 0;
+    written = 0;
+    seenClears = queue.Clears();
+    audioClock.Restart(0);
+    heardKnown = false;
+    anyShown = false;
     if (format.isValid())
         OpenOutput();
     while (queue.Running()) {
-        quint64 clears = 0;
-        AVFrame* frame = queue.Take(clears);
-        if (!frame)
+        if (ShowDuePicture())
             continue;
+        const FrameQueue::Entry entry = queue.Take(TakePatienceMs());
+        if (!entry.frame)
+            continue;
+        FollowClears(entry.clears);
+        AVFrame* frame = entry.frame;
         if (frame->width != 0)
-            ShowVideo(frame, clears);
+            TakePicture(entry);
         else if (queue.ShowingNext())
             av_frame_free(&frame);  // sound is skipped until the picture after a seek is shown
-        else if (!PlayAudio(frame))
+        else if (!PlayAudio(entry))
             break;
     }
     CloseOutput();
+    std::lock_guard<std::mutex> locker(runLock);
+    runActive = false;
+    runEnded.notify_all();
 }
 
 void Player::OpenOutput()
 {
+    const StartTrace::Scope step(decoder->trace, StartTrace::DeviceOpen);
     output = new QAudioOutput(device, format);
     bytesPerFrame = format.bytesPerFrame();
     output->setBufferSize(static_cast<int>(bytesPerFrame * format.sampleRate() / 10));  // 100 ms
@@ -83,8 +118,22 @@ void Player::CloseOutput()
     pending.clear();
 }
 
-bool Player::PlayAudio(AVFrame* frame)
+void Player::FollowClears(quint64 clears)
 {
+    if (clears == seenClears)
+        return;
+    // A seek: what is still unwritten belongs to the old position, and what
+    // the device still plays has no place on the new one.
+    seenClears = clears;
+    pending.clear();
+    appended = written;
+    audioClock.Restart(written);
+    heardKnown = false;
+}
+
+bool Player::PlayAudio(const FrameQueue::Entry& entry)
+{
+    AVFrame* frame = entry.frame;
     const QAudio::Error state = sink ? output->error() : QAudio::OpenError;
     if (state != QAudio::NoError && state != QAudio::UnderrunError) {
         av_frame_free(&frame);
@@ -93,6 +142,8 @@ bool Player::PlayAudio(AVFrame* frame)
     }
     // The graph hands over packed samples in the output's format.
     const qint64 bytes = qMin<qint64>(bytesPerFrame * frame->nb_samples, frame->linesize[0]);
+    audioClock.Mark(appended, entry.seconds);
+    appended += bytes;
     pending.append(reinterpret_cast<const char*>(frame->data[0]), static_cast<int>(bytes));
     av_frame_free(&frame);
     WritePeriods();
@@ -107,55 +158,124 @@ void Player::WritePeriods()
         offset += period;
     }
     pending.remove(0, static_cast<int>(offset));
+    Heard();
 }
 
 void Player::WriteChunk(const char* data, qint64 size)
 {
-    qint64 written = 0;
+    qint64 done = 0;
     // A halt ends the wait too: a stalled device must not hold the next item back.
-    while (written < size && queue.Running()) {
-        if (output->bytesFree() < size - written) {
-            QThread::msleep(DevicePollMs);
+    while (done < size && queue.Running()) {
+        if (output->bytesFree() < size - done) {
+            // Pictures come due while the device plays what it holds.
+            if (!ShowDuePicture())
+                QThread::msleep(DevicePollMs);
             continue;
         }
-        const qint64 count = sink->write(data + written, size - written);
+        const qint64 count = sink->write(data + done, size - done);
         if (count <= 0)
             return;  // the output's error state reports it with the next frame
+        done += count;
         written += count;
     }
 }
 
-void Player::ShowVideo(AVFrame* frame, quint64 clears)
+double Player::Heard()
 {
+    if (!sink)
+        return std::nan("");
+    const qint64 inDevice = qMax<qint64>(0, output->bufferSize() - output->bytesFree());
+    // When the decoder has nothing more for now and the device has played
+    // everything, pictures after the last sound go by the wall clock.
+    const bool soundEnded = queue.Draining() && queue.Playing() && inDevice == 0 && pending.size() < period;
+    const double now = audioClock.Sample(written - inDevice, written, wall.nsecsElapsed(), decoder->rate.load(),
+                                         double(bytesPerFrame) * format.sampleRate(), soundEnded);
+    heard = now;
+    heardKnown = !std::isnan(now);
+    return now;
+}
+
+void Player::TakePicture(const FrameQueue::Entry& entry)
+{
+    AVFrame* frame = entry.frame;
     // A picture taken just before a seek cleared the queue is not shown: it
     // would stand in for the picture at the new position.
-    const bool stale = queue.Clears() != clears;
-    if (stale || (!format.isValid() && !WaitUntilDue(frame, clears))) {
+    if (queue.Clears() != entry.clears) {
         av_frame_free(&frame);
         return;
     }
-    decoder->relay->Post(frame);
-    queue.Shown(clears);
+    if (!format.isValid()) {
+        if (WaitUntilDue(entry))
+            Show(entry);
+        else
+            av_frame_free(&frame);
+        return;
+    }
+    // The first picture of an item goes at once: some devices take a good
+    // while to start playing, and until then there is no clock to wait for.
+    if (queue.ShowingNext() || !anyShown)
+        Show(entry);
+    else
+        queue.Hold(entry);
 }
 
-bool Player::WaitUntilDue(const AVFrame* frame, quint64 clears)
+void Player::Show(const FrameQueue::Entry& entry)
 {
-    const qint64 timestamp = frame->best_effort_timestamp;
-    if (timestamp == AV_NOPTS_VALUE)
+    anyShown = true;
+    decoder->trace.LeaveOnce(StartTrace::FirstHandOver);
+    decoder->relay->Post(entry.frame);
+    queue.Shown(entry.clears);
+}
+
+bool Player::ShowDuePicture()
+{
+    const std::optional<double> first = queue.FirstHeld();
+    if (!first)
+        return false;
+    const double now = Heard();
+    // A picture without a time cannot be waited for.
+    const bool due = std::isnan(*first) || (!std::isnan(now) && *first <= now);
+    // With every hold taken, no more sound can be written until a picture
+    // goes: once the device wants more, the first one goes early.
+    const bool starving = queue.HeldFull() && sink && output->bytesFree() >= period;
+    if (!due && !starving)
+        return false;
+    const FrameQueue::Entry entry = queue.TakeHeld();
+    if (!entry.frame)
+        return false;
+    Show(entry);
+    return true;
+}
+
+qint64 Player::TakePatienceMs() const
+{
+    const std::optional<double> first = queue.FirstHeld();
+    if (!first)
+        return -1;
+    if (!heardKnown.load() || std::isnan(*first))
+        return HeldPollMs;
+    const double rate = decoder->rate.load() > 0 ? decoder->rate.load() : 1.0;
+    const double leftMs = (*first - heard.load()) / rate * 1000;
+    return qBound<qint64>(1, qint64(leftMs) + 1, HeldPollMs);
+}
+
+bool Player::WaitUntilDue(const FrameQueue::Entry& entry)
+{
+    if (std::isnan(entry.seconds))
         return true;
-    const double at = timestamp * av_q2d(videoTimeBase);
+    const double at = entry.seconds;
     const double rate = decoder->rate.load() > 0 ? decoder->rate.load() : 1.0;
     if (queue.ShowingNext() || !clock.set || rate != clock.rate || at < clock.mediaSeconds) {
         SetClock(at, rate);
         return true;
     }
     for (;;) {
-        if (!queue.Running() || queue.Clears() != clears)
+        if (!queue.Running() || queue.Clears() != entry.clears)
             return false;  // stopped, or overtaken by a seek
         if (!queue.Playing()) {
             queue.WaitForPlay();
             SetClock(at, rate);
-            return queue.Running() && queue.Clears() == clears;
+            return queue.Running() && queue.Clears() == entry.clears;
         }
         const qint64 dueNs = clock.wallNs + static_cast<qint64>((at - clock.mediaSeconds) / clock.rate * 1e9);
         const qint64 leftNs = dueNs - wall.nsecsElapsed();

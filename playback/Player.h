@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/AudioClock.h"
 #include "playback/FrameQueue.h"
 
 #include <QAudioDeviceInfo>
@@ -7,10 +8,9 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QThread>
-
-extern "C" {
-#include <libavutil/rational.h>
-}
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class Decoder;
 class QAudioOutput;
@@ -18,10 +18,11 @@ class QIODevice;
 
 // The thread that turns the decoder's frames into sound and pictures, one run
 // per item. Audio goes to a push-mode QAudioOutput; writing blocks while the
-// device's buffer is full, so the device is the clock and each video frame is
-// painted once the audio decoded before it has been handed over. Media without
-// sound has no device to follow: its pictures are paced by their timestamps
-// against a monotonic clock instead, at the playback rate.
+// device's buffer is full, so the device is the clock. Each picture is shown
+// when the sound has reached its time: one that comes before its time is
+// held while the sound after it goes on being written. Media without sound
+// has no device to follow: its pictures are paced by their times against a
+// monotonic clock instead, at the playback rate.
 class Player : public QThread {
     Q_OBJECT
 
@@ -29,16 +30,21 @@ public:
     explicit Player(Decoder* decoder);
     ~Player() override;
 
-    // Decoder thread, between runs: the output for the next run. An invalid
-    // format means the media has no sound; videoTimeBase times its pictures.
-    void Prepare(const QAudioDeviceInfo& device, const QAudioFormat& format, AVRational videoTimeBase);
-    // Waits for the previous run to end, then starts a new one for the
-    // decoder's play of that number.
-    void Begin(quint64 play);
+    // Decoder thread. Waits for the previous run to end, then starts a new
+    // one for the decoder's play of that number, with its output device and
+    // format (an invalid format means the media has no sound).
+    void Begin(const QAudioDeviceInfo& device, const QAudioFormat& format, quint64 play);
 
     FrameQueue& Queue() { return queue; }
-    // The format of the current run's output.
-    QAudioFormat Format() const { return format; }
+    // Any thread: the format of the current (or last) run's output.
+    QAudioFormat Format() const;
+
+    // Decoder thread: whether decoding is behind the sound, so that a picture
+    // at pictureSeconds should give way. It is when the picture is already
+    // late, or when the sound decoded so far (up to soundSeconds) is about to
+    // run out. Never while paused, before the sound has started, or while the
+    // picture after a seek is due.
+    bool Behind(double pictureSeconds, double soundSeconds) const;
 
 protected:
     void run() override;
@@ -54,26 +60,47 @@ private:
     void OpenOutput();
     void CloseOutput();
     // False when the output failed (the run then ends).
-    bool PlayAudio(AVFrame* frame);
+    bool PlayAudio(const FrameQueue::Entry& entry);
     void WritePeriods();
     void WriteChunk(const char* data, qint64 size);
-    void ShowVideo(AVFrame* frame, quint64 clears);
+    void TakePicture(const FrameQueue::Entry& entry);
+    void Show(const FrameQueue::Entry& entry);
+    // Shows the first held picture when the sound has reached it, or when the
+    // sound cannot go on without taking more frames; false when none was shown.
+    bool ShowDuePicture();
+    // How long Take may wait for a frame before a held picture needs a look.
+    qint64 TakePatienceMs() const;
+    // Media seconds heard now; NaN while unknown.
+    double Heard();
+    void FollowClears(quint64 clears);
     // Pictures of media without sound; false when the picture is not to be shown.
-    bool WaitUntilDue(const AVFrame* frame, quint64 clears);
+    bool WaitUntilDue(const FrameQueue::Entry& entry);
     void SetClock(double mediaSeconds, double rate);
     void Fail(int code);
 
     Decoder* decoder;
-    quint64 play = 0;
     FrameQueue queue;
+    // What a run reads while it lasts; handed over by Begin only between runs.
+    // The lock and condition are the standard ones, so that a thread checker
+    // sees the hand-over (QThread::wait alone is hidden from it).
+    mutable std::mutex runLock;
+    std::condition_variable runEnded;
+    bool runActive = false;
+    quint64 play = 0;
     QAudioDeviceInfo device;
     QAudioFormat format;
-    AVRational videoTimeBase{1, 1};
     QAudioOutput* output = nullptr;
     QIODevice* sink = nullptr;
     QByteArray pending;      // bytes not yet written, less than one period after each frame
     qint64 period = 0;
     qint64 bytesPerFrame = 0;
+    qint64 appended = 0;     // bytes appended to pending over the run
+    qint64 written = 0;      // bytes written to the output over the run
+    quint64 seenClears = 0;
+    bool anyShown = false;   // a picture of this run has been shown
+    AudioClock audioClock;
+    std::atomic<double> heard{0};
+    std::atomic<bool> heardKnown{false};
     QElapsedTimer wall;
     Clock clock;
 };

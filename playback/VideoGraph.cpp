@@ -1,10 +1,12 @@
 #include "playback/VideoGraph.h"
 
 #include "playback/AvCheck.h"
+#include "playback/DisplayTurns.h"
+
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavfilter/buffersink.h>
 }
 
 const char* VideoGraph::ScalingAlgorithm(int quality)
@@ -19,9 +21,11 @@ const char* VideoGraph::ScalingAlgorithm(int quality)
     }
 }
 
-void VideoGraph::Build(const AVCodecContext* codec, AVRational timeBase, bool gpu, int quality,
-                       int width, int height)
+void VideoGraph::Build(const AVCodecContext* codec, AVRational timeBase, bool forGpu, int quality,
+                       int width, int height, int quarterTurns)
 {
+    gpu = forGpu;
+    turns = quarterTurns;
     graph.Allocate(gpu ? 1 : 4, 614);
     const QString sourceArguments = QStringLiteral("width=%1:height=%2:pix_fmt=%3:sar=%4/%5:time_base=%6/%7")
                                         .arg(codec->width)
@@ -36,11 +40,33 @@ void VideoGraph::Build(const AVCodecContext* codec, AVRational timeBase, bool gp
     if (gpu)
         BuildForGpu(codec->pix_fmt);
     else
-        BuildForCpu(quality, width, height);
+        BuildForCpu(TurnUpright(turns), quality, width, height);
     graph.Configure(632);
 }
 
-void VideoGraph::BuildForCpu(int quality, int width, int height)
+AVFilterContext* VideoGraph::TurnUpright(int quarterTurns)
+{
+    struct Step {
+        const char* filter;
+        const char* arguments;
+    };
+    const Step quarter[] = {{"transpose", "dir=clock"}};
+    const Step half[] = {{"hflip", ""}, {"vflip", ""}};
+    const Step threeQuarters[] = {{"transpose", "dir=cclock"}};
+    const std::pair<const Step*, int> chains[] = {{nullptr, 0}, {quarter, 1}, {half, 2}, {threeQuarters, 1}};
+    const auto [steps, count] = chains[quarterTurns & 3];
+    AVFilterContext* last = source;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = "vturn" + QByteArray::number(i + 1);
+        AVFilterContext* step = graph.Add(steps[i].filter, name.constData(),
+                                          QString::fromLatin1(steps[i].arguments), 617, 618, true);
+        FilterGraph::Link(last, step, 619);
+        last = step;
+    }
+    return last;
+}
+
+void VideoGraph::BuildForCpu(AVFilterContext* upright, int quality, int width, int height)
 {
     const QString scaleArguments = QStringLiteral("w=%1:h=%2:force_original_aspect_ratio=decrease:flags=%3")
                                        .arg(width)
@@ -48,7 +74,7 @@ void VideoGraph::BuildForCpu(int quality, int width, int height)
                                        .arg(QString::fromLatin1(ScalingAlgorithm(quality)));
     AVFilterContext* scale = graph.Add("scale", "vscale", scaleArguments, 625, 626, true);
     AVFilterContext* format = graph.Add("format", "vformat", QStringLiteral("pix_fmts=rgb32"), 716, 627);
-    FilterGraph::Link(source, scale, 628);
+    FilterGraph::Link(upright, scale, 628);
     FilterGraph::Link(scale, format, 629);
     FilterGraph::Link(format, sink, 630);
 }
@@ -77,12 +103,11 @@ void VideoGraph::Push(AVFrame* frame)
 
 AVFrame* VideoGraph::Pull()
 {
-    return FilterGraph::Take(sink);
-}
-
-AVRational VideoGraph::TimeBase() const
-{
-    return av_buffersink_get_time_base(sink);
+    AVFrame* frame = FilterGraph::Take(sink);
+    // A frame whose turns cannot be told is still better shown as stored.
+    if (frame && gpu && turns != 0)
+        MarkQuarterTurns(frame, turns);
+    return frame;
 }
 
 void VideoGraph::Free()

@@ -39,8 +39,12 @@ private slots:
         QVERIFY2(seconds > 4.2 && seconds < 5.8, qPrintable(QString::number(seconds)));
         const double frequency = SoundMeasure::Frequency(sound);
         QVERIFY2(qAbs(frequency - 440) < 15, qPrintable(QString::number(frequency)));
-        // Every second picture is left out: at most half of the 250 are shown.
+        // Every second picture is left out: at most half of the 250 are
+        // shown, and after the first one each shown picture skips one.
         QVERIFY2(engine.codesAtEnd <= 126 && engine.codesAtEnd > 10, qPrintable(QString::number(engine.codesAtEnd)));
+        const QVector<int> shown = engine.codes.mid(0, engine.codesAtEnd);
+        for (int i = 2; i < shown.size(); ++i)
+            QVERIFY2(shown[i] - shown[i - 1] >= 2, qPrintable(CodeList(shown)));
         QVERIFY(engine.errors.isEmpty());
     }
 
@@ -110,6 +114,25 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(20000));
         const QVector<double> sound = recorder.Stop();
         QVERIFY(qAbs(SoundMeasure::Frequency(sound) - 440) < 15);
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    // An item stopped while it plays and the next one started at once: the
+    // next run opens the output with its own format once the previous run
+    // has ended, and plays.
+    void nextItemOpensItsOwnOutput()
+    {
+        EngineHarness engine;
+        engine.Play(engine.Install(QStringLiteral("stereo48.mave")), 640);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
+        QCOMPARE(engine.decoder->OutputFormat().channelCount(), 2);
+        engine.decoder->Stop(false);
+        engine.Clear();
+        engine.Play(engine.Install(QStringLiteral("mono44.mave")), 640);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
+        QCOMPARE(engine.decoder->OutputFormat().channelCount(), 1);
+        QVERIFY2(SinkInputFormat().contains(QLatin1String(" 1ch ")), qPrintable(SinkInputFormat()));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(20000));
         QVERIFY(engine.errors.isEmpty());
     }
 

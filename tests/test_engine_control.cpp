@@ -41,6 +41,55 @@ private slots:
         QVERIFY(engine.errors.isEmpty());
     }
 
+    void seekLandsOnTheSecondAskedFor_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("paused");
+        // sparse.mave has key frames at 0, 5 and 10 s only.
+        QTest::newRow("between key frames, paused") << 3 << 0 << true;
+        QTest::newRow("between key frames, playing") << 7 << 0 << false;
+        QTest::newRow("backward, as the Left key asks") << 8 << 1 << true;
+        QTest::newRow("forward, as the Right key asks") << 4 << 16 << true;
+        QTest::newRow("after the last key frame") << 11 << 0 << true;
+        QTest::newRow("on a key frame") << 10 << 0 << false;
+    }
+
+    // A seek shows the picture of the second asked for, and the sound and
+    // the positions go on from there; paused, exactly that one picture shows.
+    void seekLandsOnTheSecondAskedFor()
+    {
+        QFETCH(int, target);
+        QFETCH(int, flags);
+        QFETCH(bool, paused);
+        EngineHarness engine;
+        engine.Play(engine.Install(QStringLiteral("sparse.mave")), 640);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
+        if (paused) {
+            QVERIFY(!engine.decoder->Toggle(0));
+            QTest::qWait(1000);
+        }
+        const int before = engine.codes.size();
+        engine.decoder->Seek(target, flags);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.afterSeek.contains(true), Patience(10000));
+        const int first = engine.afterSeek.indexOf(true);
+        QCOMPARE(engine.seconds[first], target);
+        // The pictures after the seek start at the target's picture.
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.mid(before).contains(target * 25), Patience(10000));
+        const QVector<int> after = engine.codes.mid(engine.codes.indexOf(target * 25, before));
+        if (paused) {
+            QTest::qWait(1000);
+            QCOMPARE(engine.codes.size(), before + 1);
+            QVERIFY(engine.decoder->Toggle(1));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(30000));
+        const QVector<int> played = engine.codes.mid(engine.codes.indexOf(target * 25, before), 20);
+        for (int i = 1; i < played.size(); ++i)
+            QVERIFY2(played[i] == played[i - 1] + 1, qPrintable(CodeList(played)));
+        QVERIFY(!after.isEmpty());
+        QVERIFY(engine.errors.isEmpty());
+    }
+
     void seekWhilePlayingMovesThePosition()
     {
         EngineHarness engine;
@@ -59,15 +108,33 @@ private slots:
         QVERIFY(engine.errors.isEmpty());
     }
 
-    void audioOnlySeekMovesThePosition()
+    void audioOnlySeekKeepsTruePositions_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("AAC in MP4") << QStringLiteral("audio.mave");
+        QTest::newRow("MP3") << QStringLiteral("mp3.mave");
+        QTest::newRow("FLAC") << QStringLiteral("flac.mave");
+    }
+
+    // After a seek the positions go on from the second asked for, whatever
+    // the container keeps its timing in, and stay inside the item.
+    void audioOnlySeekKeepsTruePositions()
+    {
+        QFETCH(QString, name);
         EngineHarness engine;
-        engine.Play(engine.Install(QStringLiteral("audio.mave")));
+        engine.Play(engine.Install(name));
         QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
-        engine.decoder->Seek(7, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.afterSeek.contains(true), Patience(10000));
-        QVERIFY(qAbs(engine.seconds[engine.afterSeek.indexOf(true)] - 7) <= 1);
-        QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(20000));
+        engine.decoder->Seek(5, 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(engine.Count(-2) == 1, qPrintable(CodeList(engine.seconds)), Patience(30000));
+        const int first = engine.afterSeek.indexOf(true);
+        QVERIFY(first >= 0);
+        const QVector<int> after = engine.seconds.mid(first, engine.seconds.indexOf(-2) - first);
+        QVERIFY2(after.first() == 5, qPrintable(CodeList(after)));
+        for (int i = 1; i < after.size(); ++i)
+            QVERIFY2(after[i] == after[i - 1] + 1, qPrintable(CodeList(after)));
+        QVERIFY2(after.last() == 9 || after.last() == 10, qPrintable(CodeList(after)));
+        for (int second : engine.seconds)
+            QVERIFY2(second >= -2 && second <= 10, qPrintable(CodeList(engine.seconds)));
         QVERIFY(engine.errors.isEmpty());
     }
 

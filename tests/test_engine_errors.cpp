@@ -1,3 +1,6 @@
+#include "library/JsonRead.h"
+#include "net/BuildSettings.h"
+#include "support/CourseServer.h"
 #include "test_engine_harness.h"
 
 // Files that cannot be played end their play with their error kind, once,
@@ -93,6 +96,70 @@ private slots:
         QVERIFY(!engine.codes.isEmpty());
         QCOMPARE(engine.codes.first(), 0);
         QVERIFY(engine.errors.isEmpty());
+    }
+
+    void restartMidPlayReadsTheNewHeader_data()
+    {
+        QTest::addColumn<bool>("sameItem");
+        QTest::newRow("fresh copy of the item") << true;
+        QTest::newRow("fresh copy naming another item") << false;
+    }
+
+    // A version 2 file (186-byte header) plays while the host sends its
+    // rest; half a second later the host asks for a fresh copy (500) and sends
+    // one in the current version (184-byte header). The play goes on from
+    // where it was, reading the media behind the new header, which must name
+    // the same item.
+    void restartMidPlayReadsTheNewHeader()
+    {
+        QFETCH(bool, sameItem);
+        const QByteArray lid = QByteArray::fromHex("0102030405060708090a0b0c");
+        const QByteArray cid = QByteArray::fromHex("a1a2a3a4a5a6a7a8a9aaabac");
+        const QString oldName = QStringLiteral("av_v2.mave");
+        QFile old(TestMedia::Path(oldName));
+        QFile current(TestMedia::Path(QStringLiteral("av.mave")));
+        QVERIFY(old.open(QIODevice::ReadOnly) && current.open(QIODevice::ReadOnly));
+        QByteArray fresh = current.readAll();
+        if (sameItem)
+            fresh.replace(13, 12, TestMedia::Id(oldName));
+        const QString freshName = QStringLiteral("7e57000000000000000000fe.mave");
+
+        const QByteArray pattern = qgetenv("MARENDO_CDN_PATTERN");
+        qunsetenv("MARENDO_CDN_PATTERN");
+        CourseServer server;
+        QVERIFY2(server.Start(), qPrintable(server.Error()));
+        const MediaItem item = TestMedia::Item(oldName);
+        QVERIFY(server.AddMedia(lid, cid, MediaFile::FileName(item.id, false), old.readAll()));
+        QVERIFY(server.AddMedia(lid, cid, freshName, fresh));
+        QVERIFY(server.SetRules({QJsonObject{{"url", "*&r=0&*"}, {"close_after", 10000}},
+                                 QJsonObject{{"url", "*&r=1&*"}, {"status", 500}, {"delay", 0.5}},
+                                 QJsonObject{{"url", "*&f=3&*"}, {"serve", freshName}}}));
+
+        EngineHarness engine;
+        engine.decoder->Course(QDir(engine.course.path()), QStringLiteral(".") + BuildSettings::CdnDomain()
+                                                              + QLatin1Char('/') + JsonRead::IdHex(lid)
+                                                              + QLatin1Char('/') + JsonRead::IdHex(cid)
+                                                              + QLatin1Char('/'));
+        engine.Play(engine.Install(oldName, 186 + 200000));
+        if (sameItem) {
+            QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(40000));
+            QVERIFY(engine.errors.isEmpty());
+            const QVector<int> played = engine.codes.mid(0, engine.codesAtEnd);
+            QVERIFY2(played.size() > 200, qPrintable(CodeList(played)));
+            for (int i = 1; i < played.size(); ++i)
+                QVERIFY2(played[i] == played[i - 1] + 1, qPrintable(CodeList(played)));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(engine.errors.size(), 1, Patience(40000));
+            QCOMPARE(engine.errors[0].kind, 15);
+        }
+        // It really was restarted while playing.
+        QVERIFY(!engine.codes.isEmpty() && engine.started.size() == 1);
+        QStringList queries;
+        for (const QJsonValue& entry : server.Requests())
+            queries.append(entry.toObject().value(QStringLiteral("query")).toString());
+        QVERIFY2(queries.size() >= 3 && queries[2].startsWith(QStringLiteral("bytes=0&r=2&f=3")),
+                 qPrintable(queries.join(QLatin1Char(' '))));
+        qputenv("MARENDO_CDN_PATTERN", pattern);
     }
 
     void missingCourseFolderCannotOpenTheFile()

@@ -7,6 +7,7 @@
 
 #include "app/Config.h"
 #include "playback/Decoder.h"
+#include "playback/DisplayTurns.h"
 #include "playback/MediaFile.h"
 #include "store/Database.h"
 #include "support/TestEnv.h"
@@ -38,22 +39,35 @@ inline int Patience(int ms)
 // The frame number coded in the top row of a test picture: ten blocks, each
 // 64 pixels wide in a 1280-pixel-wide source (640 in the small ones' 640),
 // block i white when bit i is set. -1 when the frame is not a picture.
-inline int FrameCode(const AVFrame* frame, int sourceWidth)
+// turns: clockwise quarter turns (0 or 1) the picture was given for showing;
+// turned once, the top row of the 16:9 source runs down the right edge.
+inline int FrameCode(const AVFrame* frame, int sourceWidth, int turns = 0)
 {
     if (!frame || frame->width == 0)
         return -1;
     const bool rgb = frame->format == AV_PIX_FMT_BGRA || frame->format == AV_PIX_FMT_RGB32;
-    const double scale = double(frame->width) / sourceWidth;
-    const int y = int(32 * scale);
+    const double scale = double(turns == 1 ? frame->height : frame->width) / sourceWidth;
+    const int sourceHeight = sourceWidth * 9 / 16;
     int code = 0;
     for (int bit = 0; bit < 10; ++bit) {
-        const int x = int((64 * bit + 32) * scale);
+        const int across = int((64 * bit + 32) * scale);
+        const int x = turns == 1 ? int((sourceHeight - 32) * scale) : across;
+        const int y = turns == 1 ? across : int(32 * scale);
         const uint8_t* row = frame->data[0] + qint64(y) * frame->linesize[0];
         const int level = rgb ? row[4 * x + 1] : row[x];  // green of BGRA, or luma
         if (level > 128)
             code |= 1 << bit;
     }
     return code;
+}
+
+// Painted frame numbers as text, for failure messages.
+inline QString CodeList(const QVector<int>& codes)
+{
+    QStringList parts;
+    for (int code : codes)
+        parts.append(QString::number(code));
+    return parts.join(QLatin1Char(' '));
 }
 
 // Records what the null sink's monitor plays, as 48 kHz stereo 16-bit samples.
@@ -204,9 +218,10 @@ public:
         QObject::connect(decoder.get(), &Decoder::Downloading, &context,
                          [this](int second) { downloaded.append(second); });
         QObject::connect(decoder.get(), &Decoder::Paint, &context, [this](AVFrame* frame) {
-            codes.append(FrameCode(frame, sourceWidth));
+            codes.append(FrameCode(frame, sourceWidth, turns));
             frameSize = QSize(frame->width, frame->height);
             frameFormat = frame->format;
+            frameTurns = FrameQuarterTurns(frame);
             av_frame_free(&frame);
         });
     }
@@ -286,6 +301,7 @@ public:
     QObject context;
     std::unique_ptr<Decoder> decoder;
     int sourceWidth = 1280;
+    int turns = 0;  // how the pictures painted are turned against their source
 
     QVector<QSize> started;
     QVector<WMedia*> startedTags;
@@ -299,4 +315,5 @@ public:
     int codesAtEnd = -1;  // pictures painted before the last end of media
     QSize frameSize;
     int frameFormat = -1;
+    int frameTurns = 0;  // quarter turns the last painted frame asks its surface for
 };

@@ -1,6 +1,8 @@
 #include "playback/VideoGraph.h"
 #include "test_engine_harness.h"
 
+#include <numeric>
+
 // Whole items played from complete local files: pictures, sound, positions
 // and the end of the media.
 class TestEnginePlay : public QObject {
@@ -31,6 +33,80 @@ private slots:
         QVERIFY(SoundMeasure::ToneShare(sound, 440) > 0.5);
     }
 
+    void everyPictureIsShownOnceInOrderWithSound_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("gpu");
+        QTest::newRow("stereo, CPU drawing") << QStringLiteral("stereo48.mave") << false;
+        QTest::newRow("stereo, GPU drawing") << QStringLiteral("stereo48.mave") << true;
+        QTest::newRow("mono 44.1 kHz, CPU drawing") << QStringLiteral("mono44.mave") << false;
+        // Decoders that hand out frames several packets after the packets
+        // that made them, or several at once.
+        QTest::newRow("AV1, CPU drawing") << QStringLiteral("av1.mave") << false;
+        QTest::newRow("AV1, GPU drawing") << QStringLiteral("av1.mave") << true;
+        QTest::newRow("VP9 with Opus in WebM") << QStringLiteral("vp9.mave") << false;
+        QTest::newRow("HEVC") << QStringLiteral("hevc.mave") << false;
+    }
+
+    // A light item at 1.0x: the decoder keeps up easily, so nothing may be
+    // thinned out. Its 100 pictures arrive once each, in order, then the
+    // first one again as the item rests at its start.
+    void everyPictureIsShownOnceInOrderWithSound()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, gpu);
+        EngineHarness engine;
+        engine.config->gpu = gpu;
+        engine.Play(engine.Install(name), 640);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Count(-2), 1, Patience(40000));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.size() > 100 || engine.LastCode() == 0, Patience(10000));
+        QVector<int> expected(100);
+        std::iota(expected.begin(), expected.end(), 0);
+        expected.append(0);
+        QVERIFY2(engine.codes == expected, qPrintable(CodeList(engine.codes)));
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void completeFileReportsItsStartInOrder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");
+        QTest::newRow("H.264 with AAC, 720p") << QStringLiteral("av.mave") << 1280;
+        QTest::newRow("AV1") << QStringLiteral("av1.mave") << 640;
+        QTest::newRow("VP9 with Opus") << QStringLiteral("vp9.mave") << 640;
+    }
+
+    // The decoder may start on the first pictures while the item opens, but
+    // what it reports keeps its order: the reset, then Started, then
+    // positions and pictures; a complete file never waits for data (the
+    // reads near its end only report that no wait is going on).
+    void completeFileReportsItsStartInOrder()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        EngineHarness engine;
+        QStringList events;
+        Decoder* decoder = engine.decoder.get();
+        QObject::connect(decoder, &Decoder::Started, &engine.context, [&] { events.append(QStringLiteral("started")); });
+        QObject::connect(decoder, &Decoder::Loading, &engine.context, [&] { events.append(QStringLiteral("loading")); });
+        QObject::connect(decoder, &Decoder::Paint, &engine.context, [&] { events.append(QStringLiteral("picture")); });
+        QObject::connect(decoder, &Decoder::Playing, &engine.context, [&](int second) {
+            events.append(second < 0 ? QStringLiteral("reset") : QStringLiteral("second"));
+        });
+        engine.Play(engine.Install(name), width);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.size() >= 10 && engine.Position() >= 1, Patience(20000));
+        const QString seen = events.mid(0, 12).join(QLatin1Char(' '));
+        const int opened = events.indexOf(QLatin1String("started"));
+        QVERIFY2(events.first() == QLatin1String("reset") && opened > 0, qPrintable(seen));
+        QVERIFY2(events.indexOf(QLatin1String("second")) > opened, qPrintable(seen));
+        QVERIFY2(events.indexOf(QLatin1String("picture")) > opened, qPrintable(seen));
+        for (double fraction : engine.loadings)
+            QCOMPARE(fraction, 1.0);
+        QVERIFY(events.contains(QLatin1String("picture")) && events.contains(QLatin1String("second")));
+        QCOMPARE(engine.codes.mid(0, 10), (QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QVERIFY(engine.errors.isEmpty());
+    }
+
     void resizeScalesPicturesWithTheAspectKept()
     {
         EngineHarness engine;
@@ -57,6 +133,35 @@ private slots:
         QCOMPARE(engine.frameFormat, int(AV_PIX_FMT_YUV420P));
         for (int i = 1; i < engine.codes.size(); ++i)
             QVERIFY(engine.codes[i] > engine.codes[i - 1]);
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    void rotatedVideoShowsUpright_data()
+    {
+        QTest::addColumn<bool>("gpu");
+        QTest::newRow("CPU drawing") << false;
+        QTest::newRow("GPU drawing") << true;
+    }
+
+    // A picture stored landscape and marked to be turned a quarter clockwise
+    // is reported, sized and drawn as the portrait it is. The CPU surface gets
+    // it turned by the graph; the GPU surface gets it as stored, told how to
+    // turn it.
+    void rotatedVideoShowsUpright()
+    {
+        QFETCH(bool, gpu);
+        EngineHarness engine;
+        engine.config->gpu = gpu;
+        engine.turns = gpu ? 0 : 1;
+        engine.decoder->Resize(640, 640);
+        engine.Play(engine.Install(QStringLiteral("rotated.mave")), 640);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.started.size(), 1, Patience(20000));
+        QCOMPARE(engine.started[0], QSize(360, 640));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.size() >= 25, Patience(20000));
+        QCOMPARE(engine.frameSize, gpu ? QSize(640, 360) : QSize(360, 640));
+        QCOMPARE(engine.frameTurns, gpu ? 1 : 0);
+        for (int i = 0; i < engine.codes.size(); ++i)
+            QVERIFY2(engine.codes[i] == i, qPrintable(CodeList(engine.codes)));
         QVERIFY(engine.errors.isEmpty());
     }
 

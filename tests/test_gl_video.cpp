@@ -1,4 +1,5 @@
 #include "app/Config.h"
+#include "playback/DisplayTurns.h"
 #include "store/Database.h"
 #include "support/TestEnv.h"
 #include "video/MVideoG.h"
@@ -103,6 +104,8 @@ QString Describe(QRgb pixel, const Yuv& c)
         .arg(rgb[0] * 255, 0, 'f', 1).arg(rgb[1] * 255, 0, 'f', 1).arg(rgb[2] * 255, 0, 'f', 1);
 }
 }  // namespace
+
+Q_DECLARE_METATYPE(Yuv)
 
 #define EXPECT_NEAR_COLOUR(image, x, y, c) \
     QVERIFY2(Near((image).pixel(x, y), c), qPrintable(Describe((image).pixel(x, y), c)))
@@ -213,6 +216,47 @@ private slots:
             EXPECT_NEAR_COLOUR(image, w / 2 + 8, y, right);
             EXPECT_NEAR_COLOUR(image, w - 2, y, right);
         }
+    }
+
+    void turnedFrameShowsUpright_data()
+    {
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<Yuv>("shownTopLeft");
+        QTest::addColumn<Yuv>("shownTopRight");
+        QTest::addColumn<Yuv>("shownBottomLeft");
+        QTest::addColumn<Yuv>("shownBottomRight");
+        QTest::newRow("none") << 0 << topLeft << topRight << bottomLeft << bottomRight;
+        QTest::newRow("quarter clockwise") << 1 << bottomLeft << topLeft << bottomRight << topRight;
+        QTest::newRow("half") << 2 << bottomRight << bottomLeft << topRight << topLeft;
+        QTest::newRow("three quarters") << 3 << topRight << bottomRight << topLeft << bottomLeft;
+    }
+
+    // A frame that says it is stored turned is drawn upright, on a surface of
+    // the upright shape.
+    void turnedFrameShowsUpright()
+    {
+        QFETCH(int, turns);
+        QFETCH(Yuv, shownTopLeft);
+        QFETCH(Yuv, shownTopRight);
+        QFETCH(Yuv, shownBottomLeft);
+        QFETCH(Yuv, shownBottomRight);
+        const bool sideways = turns % 2 == 1;
+        const int w = 2 * (sideways ? frameHeight : frameWidth);
+        const int h = 2 * (sideways ? frameWidth : frameHeight);
+        MVideoG surface;
+        surface.Place(QPoint(0, 0), QSize(w, h));
+        surface.Start(w / 2, h / 2);
+        QVERIFY(QTest::qWaitForWindowExposed(&surface));
+        AVFrame* frame = QuadrantFrame();
+        if (turns != 0)
+            QVERIFY(MarkQuarterTurns(frame, turns));
+        QCOMPARE(FrameQuarterTurns(frame), turns);
+        surface.Frame(frame);
+        const QImage image = surface.grabFramebuffer();
+        EXPECT_NEAR_COLOUR(image, w / 4, h / 4, shownTopLeft);
+        EXPECT_NEAR_COLOUR(image, 3 * w / 4, h / 4, shownTopRight);
+        EXPECT_NEAR_COLOUR(image, w / 4, 3 * h / 4, shownBottomLeft);
+        EXPECT_NEAR_COLOUR(image, 3 * w / 4, 3 * h / 4, shownBottomRight);
     }
 
     void nullFrameClearsAgain()

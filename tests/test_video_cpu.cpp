@@ -123,6 +123,28 @@ private slots:
         QCOMPARE(At(surface.grab().toImage(), 5, 5), qRgb(0, 0, 0));
     }
 
+    // A frame the surface cannot draw (GPU rendering's planar YUV reaching
+    // it while settings change) is dropped: black, and no reading of bytes
+    // the frame does not have.
+    void frameOfAnotherPixelFormatIsDropped()
+    {
+        MVideoC surface;
+        surface.Place(QPoint(0, 0), QSize(40, 40));
+        surface.Start(40, 40);
+        surface.Frame(QuadrantFrame(40, 40));
+        AVFrame* planar = av_frame_alloc();
+        planar->format = AV_PIX_FMT_YUV420P;
+        planar->width = 40;
+        planar->height = 40;
+        QVERIFY(av_frame_get_buffer(planar, 0) >= 0);
+        std::fill(planar->data[0], planar->data[0] + planar->linesize[0] * 40, 200);
+        surface.Frame(planar);
+        QCOMPARE(At(surface.grab().toImage(), 5, 5), qRgb(0, 0, 0));
+        // The next drawable frame shows again.
+        surface.Frame(QuadrantFrame(40, 40));
+        QCOMPARE(At(surface.grab().toImage(), 5, 5), topLeft);
+    }
+
     void startDropsFrameAndShows()
     {
         QWidget area;

@@ -130,6 +130,8 @@ Actions for requests:
                         last byte the connection is closed (FIN)
          "close"        an HTTP/1.0 answer without a length: the body ends
                         where the connection is closed (FIN)
+  "serve": NAME    a content host answers from the media file NAME of the
+                   same course instead (say, the copy in another format)
 Actions for CONNECT (a rule with "tls" applies to CONNECT requests only):
   "tls": "refuse"     answer the CONNECT with 502
          "close"      accept the CONNECT, then close before the handshake
@@ -302,7 +304,7 @@ RULE_KEYS = {
     "status": int, "headers": dict, "body": str, "delay": (int, float),
     "reset_after": int, "reset_every": int, "close_after": int, "stall_after": int,
     "stall_seconds": (int, float), "rate": int, "drop": bool, "tls": str,
-    "framing": str, "pause_after": int, "pause_seconds": (int, float),
+    "framing": str, "pause_after": int, "pause_seconds": (int, float), "serve": str,
 }
 FRAMINGS = ("length", "chunked", "chunked-open", "close")
 TLS_MODES = ("refuse", "close", "garbage", "untrusted", "wrong-host")
@@ -809,7 +811,7 @@ class Handler(socketserver.BaseRequestHandler):
                 if site == "app":
                     answer = self.app(request, path, query)
                 elif site == "cdn":
-                    answer = self.cdn(request, path, query)
+                    answer = self.cdn(request, path, query, rule.get("serve"))
                 elif site == "web":
                     answer = (200, [("Content-Type", "text/html; charset=utf-8")],
                               b"<html><body><p>Marendo course server: %s</p></body></html>" % url.encode())
@@ -1110,13 +1112,17 @@ class Handler(socketserver.BaseRequestHandler):
 
     # ---- content hosts
 
-    def cdn(self, request, path, query):
+    def cdn(self, request, path, query, serve=None):
         if request.method not in ("GET", "HEAD"):
             return 405, [], b""
         parts = path.split("/")
         if len(parts) != 4 or parts[0] != "" or not HEX24.fullmatch(parts[1]) \
                 or not HEX24.fullmatch(parts[2]) or not MEDIA_NAME.fullmatch(parts[3]):
             return 404, [], b""
+        if serve is not None:
+            if not MEDIA_NAME.fullmatch(serve):
+                return 404, [], b""
+            parts[3] = serve
         fields = urllib.parse.parse_qs(query, keep_blank_values=True)
         values = {}
         for key in ("bytes", "r", "f", "v"):

@@ -13,12 +13,15 @@ out=${1:?usage: make-test-media.sh <out-dir>}
 here=$(cd "$(dirname "$0")" && pwd)
 self="$here/make-test-media.sh"
 mkmave="$here/mkmave.py"
+mp4rotate="$here/mp4rotate.py"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 mkdir -p "$out"
 cd "$out"
 
 [ -r "$font" ] || { echo "missing font $font (fonts-dejavu-core)" >&2; exit 1; }
 command -v ffmpeg >/dev/null || { echo "missing ffmpeg" >&2; exit 1; }
+# The AV1 encoder reports its settings unless asked for errors only.
+export SVT_LOG=1
 
 # fresh <file> <input>...: the file exists and is newer than every input.
 fresh() {
@@ -31,13 +34,16 @@ fresh() {
 }
 
 # Encoders write to a side file that is renamed at the end, so an interrupted
-# run never leaves a half-written file that looks fresh.
+# run never leaves a half-written file that looks fresh. The side file keeps
+# the target's ending, which picks the container.
 encode() {
-    local target=$1
+    local target=$1 ending=${1##*.}
     shift
+    local container=()
+    [ "$ending" = mp4 ] && container=(-movflags +faststart)
     ffmpeg -nostdin -hide_banner -loglevel error -y "$@" \
-        -fflags +bitexact -map_metadata -1 -movflags +faststart "$target.part.mp4"
-    mv "$target.part.mp4" "$target"
+        -fflags +bitexact -map_metadata -1 "${container[@]}" "$target.part.$ending"
+    mv "$target.part.$ending" "$target"
 }
 
 # The picture: a dark background, the frame number in large digits, and the
@@ -79,6 +85,18 @@ make_audio() {
     mv audio.m4a.part audio.m4a
 }
 
+# sound <name> <codec arguments...>: the 10 s tone alone in a raw audio
+# stream (the container follows the name), which carries its timing
+# differently from MP4.
+make_sound() {
+    local name=$1
+    shift
+    fresh "$name" && return
+    ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$(tone 44100 10)" "$@" \
+        -fflags +bitexact -map_metadata -1 "$name.part.${name##*.}"
+    mv "$name.part.${name##*.}" "$name"
+}
+
 make_video() {
     fresh video.mp4 && return
     encode video.mp4 -f lavfi -i "$(picture 1280x720 10)" "${video_codec[@]}" -crf 26 -an
@@ -89,6 +107,45 @@ make_small() {
     fresh "$1" && return
     encode "$1" -f lavfi -i "$(picture 640x360 4)" -f lavfi -i "$(tone "$3" 4)" \
         "${video_codec[@]}" -crf 28 "${audio_codec[@]}" -b:a 64k -ac "$2" -ar "$3" -shortest
+}
+
+# codec <name> <video codec arguments...>: the small stereo item in another
+# picture codec, for decoders that hand out frames later than the packets
+# that made them. WebM gets Opus sound, the others AAC.
+make_codec() {
+    local name=$1
+    shift
+    fresh "$name" && return
+    local sound=("${audio_codec[@]}" -b:a 64k)
+    [ "${name##*.}" = webm ] && sound=(-c:a libopus -b:a 64k)
+    encode "$name" -f lavfi -i "$(picture 640x360 4)" -f lavfi -i "$(tone 48000 4)" \
+        "$@" -pix_fmt yuv420p -g 25 "${sound[@]}" -ac 2 -ar 48000 -shortest
+}
+
+# sparse.mp4: 12 s of the small picture with the tone, key frames only at 0,
+# 5 and 10 s, so that most seconds can only be reached by decoding from an
+# earlier key frame.
+make_sparse() {
+    fresh sparse.mp4 && return
+    encode sparse.mp4 -f lavfi -i "$(picture 640x360 12)" -f lavfi -i "$(tone 48000 12)" \
+        -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 125 -keyint_min 125 -sc_threshold 0 \
+        -flags:v +bitexact -crf 28 "${audio_codec[@]}" -b:a 64k -ac 2 -ar 48000 -shortest
+}
+
+# rotated.mp4: the small stereo item stored as it is but marked, like a
+# phone recording held upright, to be shown turned 90 degrees clockwise
+# (FFmpeg reports a rotation of -90). ffmpeg 5.1 no longer turns the old
+# "rotate" tag into a display matrix, so the track header is written
+# directly, and checked.
+make_rotated() {
+    fresh rotated.mp4 "$mp4rotate" && return
+    encode rotated.part.mp4 -f lavfi -i "$(picture 640x360 4)" -f lavfi -i "$(tone 48000 4)" \
+        "${video_codec[@]}" -crf 28 "${audio_codec[@]}" -b:a 64k -ac 2 -ar 48000 -shortest
+    python3 "$mp4rotate" --degrees 90 rotated.part.mp4
+    local rotation
+    rotation=$(ffprobe -v error -select_streams v -show_entries stream_side_data=rotation -of csv=p=0 rotated.part.mp4)
+    [ "$rotation" = -90 ] || { echo "rotated.mp4: display rotation is '$rotation', not -90" >&2; exit 1; }
+    mv rotated.part.mp4 rotated.mp4
 }
 
 make_long() {
@@ -129,9 +186,16 @@ mave() {
 
 make_av
 make_audio
+make_sound tone.mp3 -c:a libmp3lame -b:a 64k -ac 2
+make_sound tone.flac -c:a flac -ac 2
 make_video
 make_small stereo48.mp4 2 48000
 make_small mono44.mp4 1 44100
+make_codec av1.mp4 -c:v libsvtav1 -preset 10 -crf 35
+make_codec vp9.webm -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -crf 35 -b:v 0
+make_codec hevc.mp4 -c:v libx265 -preset ultrafast -crf 30 -x265-params log-level=error
+make_sparse
+make_rotated
 make_long
 make_big
 make_truncated_stream
@@ -144,6 +208,13 @@ mave stereo48.mave  3 7e5700000000000000000004 stereo48.mp4
 mave mono44.mave    3 7e5700000000000000000005 mono44.mp4
 mave long.mave      3 7e5700000000000000000006 long.mp4
 mave big.mave       3 7e5700000000000000000007 big.mp4
+mave av1.mave       3 7e5700000000000000000008 av1.mp4
+mave vp9.mave       3 7e5700000000000000000009 vp9.webm
+mave hevc.mave      3 7e570000000000000000000a hevc.mp4
+mave mp3.mave       3 7e570000000000000000000b tone.mp3
+mave flac.mave      3 7e570000000000000000000c tone.flac
+mave sparse.mave    3 7e570000000000000000000d sparse.mp4
+mave rotated.mave   3 7e570000000000000000000e rotated.mp4
 mave av_v0.mave     0 7e5700000000000000000010 av.mp4
 mave av_v1.mave     1 7e5700000000000000000011 av.mp4
 mave av_v2.mave     2 7e5700000000000000000012 av.mp4

@@ -3,6 +3,10 @@
 #include <QImage>
 #include <QPainter>
 
+extern "C" {
+#include <libavutil/pixfmt.h>
+}
+
 MVideoC::MVideoC(QWidget* parent) : QWidget(parent)
 {
     // Every pixel is painted each time, so Qt need not clear first.
@@ -12,6 +16,16 @@ MVideoC::MVideoC(QWidget* parent) : QWidget(parent)
 void MVideoC::Place(const QPoint& position, const QSize& size)
 {
     setGeometry(QRect(position, size));
+}
+
+void MVideoC::Frame(AVFrame* next)
+{
+    const bool drawable = next && (next->format == AV_PIX_FMT_RGB32 || next->format == AV_PIX_FMT_0RGB32)
+                          && next->data[0] && next->width > 0 && next->height > 0
+                          && next->linesize[0] >= 4 * next->width;
+    if (next && !drawable)
+        av_frame_free(&next);
+    MVideo::Frame(next);
 }
 
 void MVideoC::Reveal(bool shown)

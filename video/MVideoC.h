@@ -14,6 +14,9 @@ public:
     explicit MVideoC(QWidget* parent = nullptr);
 
     void Place(const QPoint& position, const QSize& size) override;
+    // A frame that is not RGB32 is dropped (the surface goes black): its
+    // bytes could not be read as pixels of that size.
+    void Frame(AVFrame* next) override;
 
 protected:
     void Reveal(bool shown) override;

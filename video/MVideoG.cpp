@@ -1,6 +1,7 @@
 #include "video/MVideoG.h"
 
 #include "app/Config.h"
+#include "playback/DisplayTurns.h"
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -22,10 +23,17 @@ const char* const fragmentTemplate =
     "rgb = mat3(1.2,\t\t\t1.2,\t\t\t1.2,0,\t\t\t\t-0.40,\t\t2.00,1.6,\t\t\t-0.80,\t\t0) * yuv;"
     "gl_FragColor = vec4(rgb, 1);}";
 
-// A strip covering the viewport; texture row 0 (the frame's first line)
-// maps to the top edge.
+// A strip covering the viewport: bottom left, bottom right, top left, top
+// right. Texture row 0 (the frame's first line) maps to the top edge; each
+// further quarter turn clockwise moves every corner's texture point on to
+// the next corner.
 const GLfloat quadPositions[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-const GLfloat quadTexture[] = {0, 1, 1, 1, 0, 0, 1, 0};
+const GLfloat quadTexture[4][8] = {
+    {0, 1, 1, 1, 0, 0, 1, 0},
+    {1, 1, 1, 0, 0, 1, 0, 0},
+    {1, 0, 0, 0, 1, 1, 0, 1},
+    {0, 0, 0, 1, 1, 0, 1, 1},
+};
 
 const char* const samplerNames[] = {"tY", "tU", "tV"};
 
@@ -119,7 +127,7 @@ void MVideoG::BuildProgram()
 void MVideoG::FeedQuad()
 {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quadPositions);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, quadTexture);
+    FeedTextureCorners(0);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
 }
@@ -157,7 +165,13 @@ void MVideoG::paintGL()
     Upload(0, frame->width, frame->height);
     Upload(1, HalfRoundedUp(frame->width), HalfRoundedUp(frame->height));
     Upload(2, HalfRoundedUp(frame->width), HalfRoundedUp(frame->height));
+    FeedTextureCorners(FrameQuarterTurns(frame.get()));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void MVideoG::FeedTextureCorners(int quarterTurns)
+{
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, quadTexture[quarterTurns & 3]);
 }
 
 bool MVideoG::Drawable() const

@@ -10,7 +10,8 @@
 // The surface used when GPU rendering is on. Frames come as planar YUV with
 // half-size chroma; the three planes are uploaded untouched as luminance
 // textures and the fragment shader turns them into RGB, so the CPU does no
-// pixel work at all.
+// pixel work at all. A frame stored turned (it says so, see DisplayTurns) is
+// turned upright by where the quad's corners take their texture from.
 // No Q_OBJECT: the class has no signals or slots, and moc would insist on
 // the QObject base being listed first.
 class MVideoG : public MVideo, public QOpenGLWidget, protected QOpenGLFunctions {
@@ -37,6 +38,8 @@ private:
     void CreateTextures();
     bool Drawable() const;
     void Upload(int plane, int width, int height);
+    // Points the quad's corners at the frame's texture so that it shows upright.
+    void FeedTextureCorners(int quarterTurns);
 
     // Read once, on the GUI thread, when the surface is made: the player
     // area makes a new surface whenever vquality changes.

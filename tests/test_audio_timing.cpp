@@ -1,0 +1,133 @@
+#include "playback/AudioClock.h"
+#include "playback/AudioHold.h"
+
+#include <QtTest>
+#include <cmath>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+// The clock that pictures are shown by, and the hold that puts pictures
+// ahead of their sound: plain arithmetic, checked without a device.
+class TestAudioTiming : public QObject {
+    Q_OBJECT
+
+    static constexpr double Bps = 1000;  // bytes per second of the made-up output
+    static constexpr qint64 Ms = 1'000'000;
+
+    static AVFrame* Frame()
+    {
+        AVFrame* frame = av_frame_alloc();
+        Q_CHECK_PTR(frame);
+        return frame;
+    }
+
+    // The media times of every frame the hold lets go now (the frames are freed).
+    static QVector<double> Released(AudioHold& hold)
+    {
+        QVector<double> times;
+        AudioHold::Frame next;
+        while (hold.Next(next)) {
+            times.append(next.seconds);
+            av_frame_free(&next.frame);
+        }
+        return times;
+    }
+
+private slots:
+    void clockRunsBetweenTheOutputsSteps()
+    {
+        AudioClock clock;
+        clock.Restart(0);
+        clock.Mark(0, 10.0);  // 1000 bytes from 10 s on
+        clock.Mark(1000, 11.0);
+        QCOMPARE(clock.Sample(0, 0, 0, 1, Bps), 10.0);
+        // The output took 100 bytes at once: 10.1 s, then the wall clock runs on.
+        QCOMPARE(clock.Sample(100, 1000, 50 * Ms, 1, Bps), 10.1);
+        QCOMPARE(clock.Sample(100, 1000, 80 * Ms, 1, Bps), 10.13);
+        // A step that lags behind the wall clock never takes the clock back:
+        // it waits until the step catches up.
+        QCOMPARE(clock.Sample(120, 1000, 90 * Ms, 1, Bps), 10.13);
+        QCOMPARE(clock.Sample(120, 1000, 100 * Ms, 1, Bps), 10.13);
+        QCOMPARE(clock.Sample(120, 1000, 120 * Ms, 1, Bps), 10.15);
+    }
+
+    void clockStopsAtTheLastByteHandedOver()
+    {
+        AudioClock clock;
+        clock.Restart(0);
+        clock.Mark(0, 2.0);
+        QCOMPARE(clock.Sample(100, 200, 0, 1, Bps), 2.1);
+        // The output starves: the clock waits at the end of what it was given.
+        QCOMPARE(clock.Sample(100, 200, 500 * Ms, 1, Bps), 2.2);
+        // ...unless the sound has ended and pictures remain.
+        QCOMPARE(clock.Sample(100, 200, 500 * Ms, 1, Bps, true), 2.6);
+    }
+
+    void clockFollowsTheRateOfEachBlock()
+    {
+        AudioClock clock;
+        clock.Restart(0);
+        clock.Mark(0, 0.0);
+        clock.Mark(1000, 2.0);  // the first block was played at twice the speed
+        QCOMPARE(clock.Sample(500, 2000, 0, 1, Bps), 1.0);
+        // Past the last mark the current rate counts.
+        QCOMPARE(clock.Sample(1500, 2000, 1 * Ms, 1.5, Bps), 2.75);
+    }
+
+    void clockIsUnknownUntilTheSoundAfterASeekPlays()
+    {
+        AudioClock clock;
+        clock.Restart(0);
+        clock.Mark(0, 5.0);
+        QCOMPARE(clock.Sample(100, 1000, 0, 1, Bps), 5.1);
+        // A seek: 1000 bytes from before it are still in the output.
+        clock.Restart(1000);
+        clock.Mark(1000, 30.0);
+        QVERIFY(std::isnan(clock.Sample(400, 1500, 10 * Ms, 1, Bps)));
+        QCOMPARE(clock.Sample(1200, 1500, 20 * Ms, 1, Bps), 30.2);
+        // A backward seek starts the clock anew below where it was.
+        clock.Restart(1500);
+        clock.Mark(1500, 1.0);
+        QCOMPARE(clock.Sample(1600, 2000, 30 * Ms, 1, Bps), 1.1);
+    }
+
+    void holdLetsSoundGoOnceThePicturesReachIt()
+    {
+        AudioHold hold;
+        hold.Reset(true);
+        hold.Add(Frame(), 0.00);
+        hold.Add(Frame(), 0.02);
+        hold.Add(Frame(), 0.04);
+        QVERIFY(Released(hold).isEmpty());
+        hold.PicturesReached(0.02);
+        QCOMPARE(Released(hold), (QVector<double>{0.00, 0.02}));
+        hold.PicturesReached(std::nan(""));  // a picture without a time changes nothing
+        QVERIFY(Released(hold).isEmpty());
+        hold.PicturesReached(1.0);
+        QCOMPARE(Released(hold), (QVector<double>{0.04}));
+    }
+
+    void holdIsBoundedAndCanBeOpened()
+    {
+        AudioHold hold;
+        hold.Reset(true);
+        // No picture comes: sound more than half a second behind the newest goes regardless.
+        for (int i = 0; i <= 8; ++i)
+            hold.Add(Frame(), i * 0.125);
+        QCOMPARE(Released(hold), (QVector<double>{0, 0.125, 0.25, 0.375}));
+        // At the end of the media everything held goes, and what comes later is held again.
+        hold.LetGo();
+        QCOMPARE(Released(hold), (QVector<double>{0.5, 0.625, 0.75, 0.875, 1.0}));
+        hold.Add(Frame(), 0.7);
+        QVERIFY(Released(hold).isEmpty());
+        // Without pictures nothing is held.
+        hold.Reset(false);
+        hold.Add(Frame(), 3.0);
+        QCOMPARE(Released(hold), (QVector<double>{3.0}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAudioTiming)
+#include "test_audio_timing.moc"
