@@ -21,20 +21,11 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int SideWidth = 350;
-
-// The text of a drop: a link or plain text.
-QString DroppedLink(const QMimeData* data)
-{
-    if (data->hasUrls() && !data->urls().isEmpty())
-        return data->urls().first().toString();
-    return data->hasText() ? data->text() : QString();
-}
 }  // namespace
 
 WSide::WSide(QNetworkAccessManager& network, QWidget* parent) : QFrame(parent)
@@ -198,12 +189,12 @@ void WSide::SetBusy(bool busy)
 
 void WSide::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (CourseLink::Parse(DroppedLink(event->mimeData()), BuildSettings::ServerHost()))
+    if (CourseLink::Parse(CourseLink::Dropped(event->mimeData()), BuildSettings::ServerHost()))
         event->acceptProposedAction();
 }
 
 void WSide::dropEvent(QDropEvent* event)
 {
-    AddCourse(DroppedLink(event->mimeData()));
+    AddCourse(CourseLink::Dropped(event->mimeData()));
     event->acceptProposedAction();
 }

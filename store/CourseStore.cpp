@@ -48,6 +48,11 @@ QSqlError CourseStore::Insert(const QByteArray& lid, const QByteArray& cid, cons
     return query.lastError();
 }
 
+bool CourseStore::SetLast(const QByteArray& lid, const QByteArray& cid, qint64 last)
+{
+    return Prepared(QStringLiteral("UPDATE courses SET last = ? WHERE lid = ? AND cid = ?"), {last, lid, cid}).exec();
+}
+
 bool CourseStore::SetPath(const QByteArray& lid, const QByteArray& cid, const QString& path)
 {
     return Prepared(QStringLiteral("UPDATE courses SET path = ? WHERE lid = ? AND cid = ?"), {path, lid, cid}).exec();

@@ -35,6 +35,8 @@ public:
     // A new course with its storage folder, opened just now; its content
     // comes with its refresh.
     static QSqlError Insert(const QByteArray& lid, const QByteArray& cid, const QString& path, qint64 last);
+    // The moment the course was last opened (milliseconds since the epoch).
+    static bool SetLast(const QByteArray& lid, const QByteArray& cid, qint64 last);
     static bool SetPath(const QByteArray& lid, const QByteArray& cid, const QString& path);
     // Only the course row goes; its files, downloads and saved positions stay.
     static bool Delete(const QByteArray& lid, const QByteArray& cid);
