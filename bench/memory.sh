@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Resident memory of the main window playing complete local 1080p items: the
-# peak while one 60 s item plays to its end, then the resident memory after
-# each of 20 items played one after another for a few seconds (it must not
-# grow with every item: no frames, graphs, codec contexts or replies kept).
+# Resident memory of the main window playing 1080p items: the peak while one
+# 60 s item (a complete local file) plays to its end, then the resident memory
+# and the heap in use after each of 20 items played one after another for a
+# few seconds while they are fetched from the course server. Neither may grow
+# from item to item: no frames, graphs, codec contexts or replies kept.
 # Usage: bench/memory.sh [build-dir]   (default: <repo>/build-bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

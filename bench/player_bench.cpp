@@ -1,18 +1,18 @@
-// Figures of the main window playing complete local media files of a course
-// (the course comes from the course server, its media files already lie in
-// its storage folder), printed as "name value unit" lines.
+// Figures of the main window playing 1080p items of a course from the course
+// server, printed as "name value unit" lines.
 //
 //   player_bench cpu <file.mave> <24 hex id> <seconds> <from> <to> <side|player>
 //     shows the window at 1280x720 (with the side area, or the player area
-//     only), plays the item and prints the CPU seconds the whole process
+//     only), plays the item (a complete local file) and prints the CPU seconds the whole process
 //     spent per second of media between the position reports of second
 //     <from> and second <to>, and the pictures painted per second.
 //   player_bench memory <long.mave> <id> <seconds> <short.mave> <id> <seconds> <items>
-//     plays the long item to its end and prints the peak resident memory,
-//     then plays <items> items one after another for a few seconds each
-//     (copies of the short file under ids made from <short id>) and prints
-//     the resident memory and the memory allocations hold after each one,
-//     and their growth from the fifth to the last.
+//     plays the long item (a complete local file) to its end and prints the
+//     peak resident memory, then plays <items> items one after another for a
+//     few seconds each, fetched from the server while they play (copies of
+//     the short file under ids made from <short id>), and prints the
+//     resident memory and the memory allocations hold after each one, and
+//     their growth from the fifth to the last.
 #include "app/Config.h"
 #include "app/Win.h"
 #include "controls/WMain.h"
@@ -106,9 +106,10 @@ struct Item {
     int seconds;
 };
 
-// The course with these items (all video with sound), its files in place
-// in the storage folder and on the server; false when that fails.
-bool Publish(WinFixture& fixture, const QVector<Item>& items)
+// The course with these items (all video with sound), their files on the
+// server and the first <local> of them already in the storage folder; false
+// when that fails.
+bool Publish(WinFixture& fixture, const QVector<Item>& items, int local)
 {
     QJsonArray data;
     for (int i = 0; i < items.size(); ++i) {
@@ -122,10 +123,10 @@ bool Publish(WinFixture& fixture, const QVector<Item>& items)
                                 {"cdn", QJsonArray{1, 0}}});
     }
     fixture.Publish(data);
-    for (const Item& item : items) {
-        const QString name = MediaFile::FileName(item.id, false);
-        fixture.Server().AddMediaFile(WinFixture::Lid(), WinFixture::Cid(), name, item.file);
-        if (!QFile::link(item.file, QDir(fixture.Storage()).filePath(name)))
+    for (int i = 0; i < items.size(); ++i) {
+        const QString name = MediaFile::FileName(items[i].id, false);
+        fixture.Server().AddMediaFile(WinFixture::Lid(), WinFixture::Cid(), name, items[i].file);
+        if (i < local && !QFile::link(items[i].file, QDir(fixture.Storage()).filePath(name)))
             return false;
     }
     return true;
@@ -173,7 +174,7 @@ int Cpu(const Item& item, int from, int to, bool playerOnly)
     WinFixture fixture;
     fixture.Reset();
     Config::Get().continuePlayback = false;
-    if (!Publish(fixture, {item}))
+    if (!Publish(fixture, {item}, 1))
         return Fail("the course cannot be published");
     Win win;
     if (!OpenWindow(win))
@@ -231,7 +232,7 @@ int Memory(const Item& long_, const Item& short_, int count)
         out.write(bytes);
         items.append({path, id, short_.seconds});
     }
-    if (!Publish(fixture, items))
+    if (!Publish(fixture, items, 1))
         return Fail("the course cannot be published");
     Win win;
     if (!OpenWindow(win))
@@ -256,7 +257,8 @@ int Memory(const Item& long_, const Item& short_, int count)
             return Fail("an item does not stop");
         resident.append(ResidentMegabytes());
         heap.append(HeapMegabytes());
-        std::printf("after_item %d resident %.2f MB heap %.2f MB\n", i, resident.last(), heap.last());
+        std::printf("after_item %d resident %.2f MB (anonymous %.2f, files %.2f) heap %.2f MB\n", i, resident.last(),
+                    StatusMegabytes("RssAnon:"), StatusMegabytes("RssFile:"), heap.last());
     }
     Print("peak_resident_all", StatusMegabytes("VmHWM:"), "MB");
     const int first = qMin(4, resident.size() - 1);
