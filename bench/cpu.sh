@@ -14,12 +14,21 @@ rounds=${2:-3}
 from=5
 to=35
 seconds=40
-work=$(mktemp -d /tmp/marendo-cpu.XXXXXX)
-trap 'rm -rf "$work"' EXIT
 
 command -v mpv >/dev/null || { echo "mpv is missing: run scripts/install-deps.sh" >&2; exit 1; }
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target player_bench -j"$(nproc)" >/dev/null
+
+started=""
+if [ -z "${PULSE_SERVER:-}" ] || [ -z "${DISPLAY:-}" ]; then
+    # shellcheck source=scripts/services.sh
+    source "$root/scripts/services.sh"
+    start_services
+    started=1
+fi
+work=$(mktemp -d /tmp/marendo-cpu.XXXXXX)
+# After the services' own clean-up was set: this one stops them too.
+trap 'rm -rf "$work"; [ -z "$started" ] || stop_services' EXIT
 
 id=c0c0000000000000000000a1
 ffmpeg -nostdin -hide_banner -loglevel error -y \
@@ -29,11 +38,6 @@ ffmpeg -nostdin -hide_banner -loglevel error -y \
     -c:a aac -ac 2 -b:a 128k -movflags +faststart "$work/hd.mp4"
 python3 "$root/tools/mkmave.py" --version 3 --id "$id" --in "$work/hd.mp4" --out "$work/hd.mave"
 
-if [ -z "${PULSE_SERVER:-}" ] || [ -z "${DISPLAY:-}" ]; then
-    # shellcheck source=scripts/services.sh
-    source "$root/scripts/services.sh"
-    start_services
-fi
 
 # CPU seconds of a process (all its threads) so far.
 cpu_of() { awk -v hz="$(getconf CLK_TCK)" '{printf "%.3f", ($14 + $15) / hz}' "/proc/$1/stat"; }

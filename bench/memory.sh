@@ -8,11 +8,20 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
-work=$(mktemp -d /tmp/marendo-memory.XXXXXX)
-trap 'rm -rf "$work"' EXIT
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target player_bench -j"$(nproc)" >/dev/null
+
+started=""
+if [ -z "${PULSE_SERVER:-}" ]; then
+    # shellcheck source=scripts/services.sh
+    source "$root/scripts/services.sh"
+    start_services
+    started=1
+fi
+work=$(mktemp -d /tmp/marendo-memory.XXXXXX)
+# After the services' own clean-up was set: this one stops them too.
+trap 'rm -rf "$work"; [ -z "$started" ] || stop_services' EXIT
 
 # hd <name> <seconds> <24 hex id>: 1080p30 H.264 with a stereo tone, wrapped as a media file.
 hd() {
@@ -28,11 +37,6 @@ short_id=3e3e0000000000000000a000
 hd long 60 "$long_id"
 hd short 8 "$short_id"
 
-if [ -z "${PULSE_SERVER:-}" ]; then
-    # shellcheck source=scripts/services.sh
-    source "$root/scripts/services.sh"
-    start_services
-fi
 echo "== resident memory: one 1080p item of 60 s to its end, then 20 items one after another"
 QT_QPA_PLATFORM=offscreen "$build/bench/player_bench" memory \
     "$work/long.mave" "$long_id" 60 "$work/short.mave" "$short_id" 8 20
