@@ -68,7 +68,10 @@ AVFilterContext* VideoGraph::TurnUpright(int quarterTurns)
 
 void VideoGraph::BuildForCpu(AVFilterContext* upright, int quality, int width, int height)
 {
-    const QString scaleArguments = QStringLiteral("w=%1:h=%2:force_original_aspect_ratio=decrease:flags=%3")
+    // An odd output width sends the scaler down its plain C path, which
+    // takes several times as long; a picture one pixel narrower costs nothing.
+    const QString scaleArguments = QStringLiteral("w=%1:h=%2:force_original_aspect_ratio=decrease:"
+                                                  "force_divisible_by=2:flags=%3")
                                        .arg(width)
                                        .arg(height)
                                        .arg(QString::fromLatin1(ScalingAlgorithm(quality)));

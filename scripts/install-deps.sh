@@ -19,6 +19,8 @@ packages=(
   desktop-file-utils appstream
   # the check that the Windows desktop layer compiles
   g++-mingw-w64-x86-64-win32
+  # the reference player the CPU benchmark (bench/cpu.sh) measures against
+  mpv
 )
 
 missing=()
