@@ -151,8 +151,12 @@ private slots:
         win.Activate(WinFixture::Row(win, 0));
         QTRY_VERIFY_WITH_TIMEOUT(win.IsPlaying(), Patience(30000));
         if (kept.size() < source.size()) {
-            const QList<qint64> offsets = AskedOffsets(fixture->Server().Requests(), LectureFile());
-            QVERIFY(!offsets.isEmpty());
+            // Playing may start from the bytes kept before the server has
+            // logged the request for the rest.
+            QList<qint64> offsets;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !(offsets = AskedOffsets(fixture->Server().Requests(), LectureFile())).isEmpty(),
+                Patience(30000));
             QCOMPARE(offsets.first(), qint64(kept.size()));
         }
         QTRY_VERIFY_WITH_TIMEOUT(Contents(LocalFile()) == source, Patience(30000));
