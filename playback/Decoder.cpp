@@ -5,6 +5,7 @@
 #include "playback/Downloader.h"
 #include "playback/PaintRelay.h"
 #include "playback/Player.h"
+#include "playback/StreamTime.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
@@ -348,7 +349,7 @@ void Decoder::CopyIndex(AVStream* stream)
     index.reserve(entries);
     for (int i = 0; i < entries; ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
-        index.append({entry->pos, static_cast<int>(entry->timestamp * stream->time_base.num / stream->time_base.den)});
+        index.append({entry->pos, StreamTime::Seconds(entry->timestamp, stream->time_base)});
     }
 }
 
@@ -556,7 +557,7 @@ void Decoder::ReportSecond(const AVFrame* frame, const AVStream* stream)
     const int64_t timestamp = frame->best_effort_timestamp;
     if (timestamp == AV_NOPTS_VALUE)
         return;
-    const int second = static_cast<int>(timestamp * stream->time_base.num / stream->time_base.den);
+    const int second = StreamTime::Seconds(timestamp, stream->time_base);
     if (second == lastSecond)
         return;
     lastSecond = second;

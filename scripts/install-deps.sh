@@ -17,6 +17,8 @@ packages=(
   espeak-ng
   # the check that the Windows desktop layer compiles
   g++-mingw-w64-x86-64-win32
+  # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()

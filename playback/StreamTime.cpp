@@ -1,0 +1,6 @@
+#include "playback/StreamTime.h"
+
+int StreamTime::Seconds(int64_t timestamp, AVRational timeBase)
+{
+    return static_cast<int>(timestamp * timeBase.num / timeBase.den);
+}
