@@ -51,7 +51,9 @@ void CheckPlainName(const QString& name)
     const QUrl requests(ServerAddress::Requests());
     FUZZ_CHECK(url.isValid());
     FUZZ_CHECK(url.host() == requests.host());
-    FUZZ_CHECK(url.path(QUrl::FullyDecoded) == QStringLiteral("/img/") + name);
+    // As the server reads the path: its bytes percent-decoded, then UTF-8.
+    const QString path = QUrl::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    FUZZ_CHECK(path == QStringLiteral("/img/") + name);
     FUZZ_CHECK(url.query() == requests.query());
     FUZZ_CHECK(!url.hasFragment());
 }
