@@ -41,6 +41,11 @@ Config& Config::Get()
     return *instance;
 }
 
+bool Config::Exists()
+{
+    return instance != nullptr;
+}
+
 void Config::Load()
 {
     if (!query.exec(QStringLiteral("SELECT * FROM configs")))

@@ -14,6 +14,9 @@ public:
 
     // The process-wide record (the most recently constructed one).
     static Config& Get();
+    // Whether a record exists (widgets built on their own, as in tests, may
+    // have none).
+    static bool Exists();
 
     void Save(const QString& key, const QByteArray& value);
     void SaveInt(const QString& key, int value);

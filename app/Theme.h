@@ -16,6 +16,11 @@ inline constexpr const char* ColorAlert = "#bb0055";
 inline constexpr const char* ColorHandleLight = "#d9d5e5";
 inline constexpr const char* ColorHandleDark = "#6751a6";
 inline constexpr const char* ColorLink = "#FF0";
+// The search pane's busy indicator.
+inline constexpr const char* ColorBusy = "#61D";
+// Information bands of the download list: background and top border.
+inline constexpr const char* ColorNoticeBack = "#402";
+inline constexpr const char* ColorNoticeBorder = "#102";
 
 // The one application-wide style sheet.
 QString StyleSheet();

@@ -1,11 +1,74 @@
 #include "app/Win.h"
 
+#include "app/Config.h"
+#include "app/Elision.h"
+#include "app/Icons.h"
 #include "app/WDialog.h"
+#include "app/WinRules.h"
+#include "controls/BButton.h"
+#include "controls/PlaybackRate.h"
+#include "controls/WFoot.h"
+#include "controls/WGain.h"
+#include "controls/WHead.h"
+#include "controls/WMain.h"
+#include "controls/WRate.h"
+#include "controls/WSlider.h"
+#include "downloads/SDownloads.h"
+#include "errors/MError.h"
+#include "exam/ExamRules.h"
+#include "exam/MExam.h"
+#include "exam/MText.h"
+#include "library/CourseLink.h"
+#include "library/WContent.h"
+#include "library/WExam.h"
+#include "library/WMedia.h"
+#include "library/WSide.h"
+#include "library/WText.h"
+#include "net/BuildSettings.h"
+#include "net/CourseImages.h"
+#include "net/CourseRefresh.h"
+#include "net/ExamCheck.h"
+#include "net/ServerAddress.h"
+#include "net/UserStates.h"
+#include "net/VersionCheck.h"
+#include "platform/Platform.h"
+#include "playback/Decoder.h"
+#include "playback/MediaFile.h"
 #include "store/Database.h"
+#include "store/PositionStore.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QMouseEvent>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSizeGrip>
 #include <QSqlError>
+#include <QThread>
+#include <QUrl>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+constexpr int GripSize = 16;
+constexpr int TransferTimeoutMs = 60000;
+
+Config& Settings()
+{
+    return Config::Get();
+}
+}  // namespace
 
 Win::Win()
 {
@@ -17,12 +80,311 @@ Win::Win()
     setLayoutDirection(Qt::LeftToRight);
     setMinimumSize(352, 198);
     resize(900, 600);
+    setAcceptDrops(true);
+
+    Elision::Elide(QString());
+
+    grid = new QGridLayout(this);
+    grid->setSpacing(1);
+    grid->setContentsMargins(1, 1, 1, 1);
+    main = new WMain(this);
+    grid->addWidget(main, 0, 0);
+    side = new WSide(network, this);
+    Arrange();
+    grip = new QSizeGrip(this);
+    grip->setFixedSize(GripSize, GripSize);
 
     show();
     setCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
-    startTimer(1000, Qt::CoarseTimer);
+
+    Icons::Load();
+    side->Build();
+    main->Build();
+
+    decoder = std::make_unique<Decoder>();
+    qRegisterMetaType<WMedia*>("WMedia*");
+    ConnectDecoder();
+    ResizeDecoder(main->size());
+    main->installEventFilter(this);
+    ConnectControls();
+    ConnectSide();
+
+    network.setTransferTimeout(TransferTimeoutMs);
+    network.setAutoDeleteReplies(true);
+
+    reports.ResendUploads();
+    VersionCheck::Check(network, [this](int kind) {
+        if (kind == 0)
+            return;
+        main->Error(kind, 0, QString());
+        if (kind == 550) {
+            side->hide();
+            main->Sidebar(false);
+        }
+    });
+
+    platform = new Platform(this);
+    connect(platform, &Platform::PlayRequested, this, &Win::Play);
+    timer = startTimer(1000, Qt::CoarseTimer);
     setCursor(Qt::ArrowCursor);
+}
+
+Win::~Win()
+{
+    // Answers still on their way must not reach a window that is going.
+    for (QNetworkReply* reply : network.findChildren<QNetworkReply*>())
+        reply->disconnect();
+    decoder.reset();
+}
+
+WContent* Win::CurrentItem() const
+{
+    return currentItem;
+}
+
+WMedia* Win::CurrentMedia() const
+{
+    return currentMedia;
+}
+
+WExam* Win::Gate() const
+{
+    return gate;
+}
+
+void Win::ConnectDecoder()
+{
+    Decoder* engine = decoder.get();
+    connect(engine, &Decoder::Paint, main, &WMain::Paint);
+    connect(engine, &Decoder::Loading, main, &WMain::Loading);
+    connect(engine, &Decoder::Error, this, &Win::Failed);
+    connect(engine, &Decoder::Started, this, &Win::Started);
+    connect(engine, &Decoder::Downloading, main->Foot()->Seek(), &WSlider::Available);
+    connect(engine, &Decoder::Playing, this, &Win::Playing);
+}
+
+void Win::ConnectControls()
+{
+    WHead* head = main->Head();
+    connect(head->PinButton(), &QPushButton::clicked, this, &Win::ToggleOnTop);
+    connect(head->NormalizeButton(), &QPushButton::clicked, this, &QWidget::showNormal);
+    connect(head->FullScreenButton(), &QPushButton::clicked, this, &QWidget::showFullScreen);
+    connect(head->MinimizeButton(), &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(head->MaximizeButton(), &QPushButton::clicked, this, &QWidget::showMaximized);
+    connect(head->ExitButton(), &QPushButton::clicked, this, &QWidget::close);
+
+    WFoot* foot = main->Foot();
+    connect(foot->PlayButton(), &QPushButton::clicked, this, [this] { Play(-1); });
+    connect(foot->Seek(), &QSlider::valueChanged, this, [this](int second) { decoder->Seek(second, 0); });
+    connect(foot->Gain()->Slider(), &QSlider::valueChanged, this, &Win::Gain);
+    foot->Gain()->Step(Settings().gain, false);
+    // A stored volume equal to the slider's first value moves nothing; the
+    // decoder still has to play at the volume the slider shows.
+    Gain(foot->Gain()->Slider()->value());
+    connect(foot->Rate()->Slider(), &QSlider::valueChanged, this, &Win::Rate);
+    foot->Rate()->Step(Settings().rateStep, false);
+    connect(foot->SideButton(), &QPushButton::clicked, this, &Win::ToggleSide);
+    connect(main->SideButton(), &QPushButton::clicked, this, &Win::ToggleSide);
+
+    MError* error = main->ErrorOverlay();
+    connect(error->RetryButton(), &QPushButton::clicked, this, [this] { Activate(currentMedia); });
+    connect(error->RedownloadButton(), &QPushButton::clicked, this, [this] {
+        WMedia* item = currentMedia;
+        DeleteFiles(item);
+        Activate(item);
+    });
+    connect(error->ExamButton(), &QPushButton::clicked, this, [this] { Activate(gate); });
+    connect(error->SupportButton(), &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl(ServerAddress::Support(lid, cid))); });
+
+    MExam* exam = main->ExamOverlay();
+    connect(exam, &MExam::Checking, this,
+            [this](const QByteArray& examId, MExam::CheckReply done) { ExamCheck::Check(network, lid, examId, done); },
+            Qt::DirectConnection);
+    connect(exam, &MExam::Done, this, &Win::ExamDone);
+}
+
+void Win::ConnectSide()
+{
+    connect(side, &WSide::Open, this, [this](const QByteArray& library, const QByteArray& course) {
+        Course(library, course);
+    });
+    connect(side, &WSide::CloseCourse, this, &Win::CloseCourse);
+    connect(side, &WSide::Activate, this, &Win::Activate);
+    connect(side, &WSide::AddDownload, this, &Win::AddDownload);
+    connect(side, &WSide::DeleteFiles, this, &Win::DeleteFiles);
+    connect(side, &WSide::Logo, main, &WMain::Logo);
+    connect(side, &WSide::DbFailed, this, &Win::DbError);
+    connect(side, &WSide::SettingChanged, this, &Win::SettingChanged);
+    connect(side, &WSide::Restart, this, &Win::Restart);
+    connect(side, &WSide::ResetDatabase, this, &Win::ResetData);
+}
+
+void Win::ResizeDecoder(const QSize& size)
+{
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    decoder->Resize(int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio)));
+}
+
+// ---------------------------------------------------------------- arrangement
+
+void Win::Arrange()
+{
+    const int narrowNow = WinRules::Narrow(width()) ? 1 : 0;
+    // The side area takes all the room it is given: below the player, the
+    // player keeps its own share.
+    grid->setRowMinimumHeight(0, narrowNow == 1 ? WinRules::PlayerHeight(width(), height()) : 0);
+    if (narrowNow == narrow)
+        return;
+    narrow = narrowNow;
+    main->SidebarBelow(narrow == 1);
+    side->setFixedWidth(WinRules::SideWidth(narrow == 1));
+    grid->removeWidget(side);
+    if (narrow == 1)
+        grid->addWidget(side, 1, 0);
+    else
+        grid->addWidget(side, 0, 1);
+}
+
+void Win::ToggleSide()
+{
+    side->setVisible(side->isHidden());
+    main->Sidebar(side->isVisible());
+}
+
+// ---------------------------------------------------------------- player
+
+bool Win::Play(int mode)
+{
+    if (!decoder)
+        return false;
+    main->Activity(true);
+    playing = decoder->Toggle(mode);
+    main->Foot()->Playing(playing);
+    ReportState();
+    return playing;
+}
+
+// The desktop hears what plays: its media controls show it, and it decides
+// how awake the computer stays.
+void Win::ReportState()
+{
+    const bool media = currentItem && currentItem == currentMedia;
+    const MediaKind kind = !media ? MediaKind::None : currentMedia->Row().media.audio ? MediaKind::Audio
+                                                                                        : MediaKind::Video;
+    if (platform)
+        platform->State(playing && media, kind, media ? currentMedia->Row().title : QString());
+}
+
+void Win::Rate(int step)
+{
+    Settings().rateStep = step;
+    decoder->Rate(PlaybackRate::Rate(step));
+    main->Foot()->Rate()->Badge(step);
+    if (WinRules::RateNotice(step, Settings().rateNoticeSeen))
+        ShowRateNotice();
+}
+
+void Win::ShowRateNotice()
+{
+    auto* dialog = new WDialog(this);
+    dialog->AddButton(tr("Understand"), [] {
+        Settings().rateNoticeSeen = true;
+        Settings().SaveInt(QStringLiteral("pratea"), 1);
+    });
+    dialog->SetText(tr("Rate Computation."), true);
+}
+
+void Win::Gain(int percent)
+{
+    Settings().gain = percent;
+    decoder->Gain(percent / 100.0);
+}
+
+void Win::Started(WMedia* item, int width, int height)
+{
+    started = item;
+    // A play that was left before it opened is no longer on screen.
+    if (item && item == currentMedia && item == currentItem)
+        main->Started(item, width, height);
+}
+
+// Whether reports now come from the play of the current item (and not from
+// one left a moment ago whose reports are still on their way).
+bool Win::Reporting() const
+{
+    return started && started == currentMedia && currentItem == currentMedia;
+}
+
+void Win::Playing(int second, bool afterSeek)
+{
+    if (second == -1 || (second == -2 && Reporting())) {
+        Play(second == -1 ? 1 : 0);
+        side->show();
+        main->Sidebar(true);
+        return;
+    }
+    if (second < 0 || !Reporting())
+        return;
+    viewing.Report(second, afterSeek);
+    main->Foot()->Position(second);
+}
+
+void Win::Failed(int kind, int code, const QString& text)
+{
+    StopItem(false, false);
+    side->show();
+    main->Sidebar(true);
+    main->Error(kind, code, text);
+}
+
+void Win::Perform(Command command)
+{
+    switch (command) {
+    case Command::None:
+        break;
+    case Command::TogglePlay:
+        Play(-1);
+        break;
+    case Command::RateDown:
+        main->Foot()->Rate()->Step(-1, true);
+        break;
+    case Command::RateUp:
+        main->Foot()->Rate()->Step(1, true);
+        break;
+    case Command::LeaveFullScreen:
+        if (isFullScreen())
+            showNormal();
+        break;
+    case Command::ToggleFullScreen:
+        if (isFullScreen())
+            showNormal();
+        else
+            showFullScreen();
+        break;
+    case Command::SeekBack:
+        decoder->Seek(viewing.Position() - InputTable::SeekStep, 1);
+        break;
+    case Command::SeekForward:
+        decoder->Seek(viewing.Position() + InputTable::SeekStep, 16);
+        break;
+    case Command::VolumeUp:
+        main->Foot()->Gain()->Step(1, true);
+        break;
+    case Command::VolumeDown:
+        main->Foot()->Gain()->Step(-1, true);
+        break;
+    }
+}
+
+void Win::AddDownload(WMedia* item, int variant)
+{
+    if (!item)
+        return;
+    const MediaItem& media = item->Row().media;
+    const int low = variant == 1 ? 1 : 0;
+    side->Downloads()->Add(lid, cid, media.id, low == 1, media.size[low], item->Row().title);
 }
 
 bool Win::DbError(const QSqlError& error)
@@ -35,20 +397,393 @@ bool Win::DbError(const QSqlError& error)
     return true;
 }
 
+// ---------------------------------------------------------------- window events
+
 bool Win::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Timer:
+        if (static_cast<QTimerEvent*>(event)->timerId() != timer)
+            break;
         setAttribute(Qt::WA_Mapped);
+        if (playing)
+            main->Activity(false);
+        return true;
+    case QEvent::MouseButtonRelease: {
+        const Command command = InputTable::ForRelease(static_cast<QMouseEvent*>(event)->button(), false);
+        if (command == Command::None)
+            break;
+        Perform(command);
+        return true;
+    }
+    case QEvent::KeyPress: {
+        main->Activity(true);
+        const Command command = InputTable::ForKey(static_cast<QKeyEvent*>(event)->key());
+        if (command == Command::None)
+            break;
+        Perform(command);
+        return true;
+    }
+    case QEvent::Resize:
+        grip->move(width() - grip->width(), height() - grip->height());
+        grip->raise();
+        Arrange();
         return true;
     case QEvent::Close:
         event->ignore();
-        closed = true;
-        hide();
-        QCoreApplication::processEvents();
-        QCoreApplication::quit();
+        Close();
+        return true;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        if (Settings().pauseOnFocus)
+            Play(event->type() == QEvent::WindowActivate ? 1 : 0);
+        return true;
+    case QEvent::WindowStateChange:
+        ShowWindowState();
         return true;
     default:
-        return QFrame::event(event);
+        break;
     }
+    return QFrame::event(event);
+}
+
+void Win::ShowWindowState()
+{
+    main->Head()->WindowState(isMaximized(), isFullScreen());
+    main->Activity(true);
+}
+
+// The orderly end: the item stops (its position saved and its report queued,
+// not sent), the decoder thread ends, rate and volume are kept.
+void Win::Close()
+{
+    if (closed || ExamActive())
+        return;
+    closed = true;
+    hide();
+    QCoreApplication::processEvents();
+    StopItem(true, true);
+    Settings().SaveInt(QStringLiteral("prate"), Settings().rateStep);
+    Settings().SaveInt(QStringLiteral("pgain"), Settings().gain);
+    QCoreApplication::quit();
+}
+
+bool Win::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != main)
+        return QFrame::eventFilter(watched, event);
+    return PlayerEvent(event);
+}
+
+// The player area: dragging moves the window, a double click plays or pauses,
+// the wheel sets the volume.
+bool Win::PlayerEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) {
+            dragging = false;
+        } else if (!isFullScreen()) {
+            dragPosition = mouse->globalPos();
+            dragging = true;
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        dragging = false;
+        Perform(InputTable::ForRelease(static_cast<QMouseEvent*>(event)->button(), true));
+        return true;
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            Play(-1);
+        return true;
+    case QEvent::MouseMove:
+        if (dragging) {
+            const QPoint now = static_cast<QMouseEvent*>(event)->globalPos();
+            move(pos() + now - dragPosition);
+            dragPosition = now;
+        }
+        return true;
+    case QEvent::Resize:
+        ResizeDecoder(static_cast<QResizeEvent*>(event)->size());
+        return false;
+    case QEvent::Wheel:
+        // What a text or an exam page did not scroll (it was at its end)
+        // lands here too; it must not change the volume unseen.
+        if (main->TextView()->isHidden() && main->ExamOverlay()->isHidden())
+            Perform(InputTable::ForWheel(static_cast<QWheelEvent*>(event)->angleDelta().y()));
+        return true;
+    case QEvent::HoverMove:
+        main->Activity(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Win::ToggleOnTop()
+{
+    onTop = !onTop;
+    platform->OnTop(onTop);
+    main->Head()->Pinned(onTop);
+}
+
+void Win::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (CourseLink::Parse(CourseLink::Dropped(event->mimeData()), BuildSettings::ServerHost()))
+        event->acceptProposedAction();
+}
+
+void Win::dropEvent(QDropEvent* event)
+{
+    side->AddCourse(CourseLink::Dropped(event->mimeData()));
+    event->acceptProposedAction();
+}
+
+// ---------------------------------------------------------------- courses
+
+void Win::Course(const QByteArray& library, const QByteArray& course, bool)
+{
+    if (courseOpen)
+        return;
+    courseOpen = true;
+    setCursor(Qt::WaitCursor);
+    side->setEnabled(false);
+    main->Loading(0, QString());
+    QCoreApplication::processEvents();
+
+    lid = library;
+    cid = course;
+    QSqlError error;
+    const std::optional<CourseStore::Course> row = CourseStore::Find(lid, cid, &error);
+    if (DbError(error) || !row) {
+        EndOpening();
+        return;
+    }
+    QNetworkReply* reply = CourseRefresh::Send(network, lid, cid, row->sync);
+    const CourseStore::Course copy = *row;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, copy] { Refreshed(reply, copy); });
+}
+
+// An opening that ends before it asked the server: the window waits no longer.
+void Win::EndOpening()
+{
+    courseOpen = false;
+    main->Logo();
+    setCursor(Qt::ArrowCursor);
+    side->setEnabled(true);
+}
+
+void Win::Refreshed(QNetworkReply* reply, const CourseStore::Course& row)
+{
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300) {
+        Opened(status, 0, QString());
+        return;
+    }
+    CourseDocuments documents{QJsonDocument::fromJson(row.info).object(), QJsonDocument::fromJson(row.data).array(),
+                              UserStates::Load(lid)};
+    storage = QDir(row.path);
+    storage.mkpath(QStringLiteral("data"));
+    if (reply->error() != QNetworkReply::NoError)
+        main->Error(3, reply->error(), QString());
+    else
+        CourseRefresh::Read(reply->readAll(), lid, cid, documents);
+    decoder->Course(storage, WinRules::RemoteBase(BuildSettings::CdnDomain(), lid, cid));
+
+    QCoreApplication::processEvents();
+    courseTitle = documents.info.value(QLatin1String("name")).toString();
+    userState = documents.userState;
+    side->OpenCourse(storage, documents.info, documents.data, documents.userState);
+    Opened(0, 0, QString());
+
+    const QDir pictures(storage.filePath(QStringLiteral("data")));
+    ShowCoursePicture(pictures, documents.info.value(QLatin1String("img")).toString());
+    CourseImages(network, pictures).Images(documents.data);
+    CourseStore::SetLast(lid, cid, started);
+}
+
+// The player area gets the course's picture folder at once (texts and exams
+// look their pictures up there); a picture that has to be fetched first is
+// shown when it arrives, unless an item has taken the area meanwhile.
+void Win::ShowCoursePicture(const QDir& pictures, const QString& name)
+{
+    const int opening = ++openings;
+    CourseImages(network, pictures).Image(name, [this, opening, pictures, name] {
+        if (opening != openings || !courseOpen || (pictureShown == opening && currentItem))
+            return;
+        pictureShown = opening;
+        main->Course(pictures, name);
+    });
+    if (pictureShown != opening) {
+        pictureShown = opening;
+        main->Course(pictures, name);
+    }
+}
+
+void Win::Opened(int kind, int code, const QString& text)
+{
+    QCoreApplication::processEvents();
+    if (kind != 0) {
+        main->Error(kind, code, text);
+        courseOpen = false;
+    }
+    setCursor(Qt::ArrowCursor);
+    side->setEnabled(true);
+    QCoreApplication::processEvents();
+}
+
+void Win::CloseCourse()
+{
+    if (!courseOpen || ExamActive())
+        return;
+    StopItem(true, false);
+    courseOpen = false;
+    main->Logo();
+    side->show();
+    main->Sidebar(true);
+    side->ShowCourses();
+}
+
+// ---------------------------------------------------------------- items
+
+void Win::Activate(WContent* item)
+{
+    if (!item || item == currentItem || decoder->PendingPlays() > 1 || ExamActive())
+        return;
+    StopItem(false, false);
+    main->Loading(0, QString());
+    gate = item->Gate();
+    if (gate && !gate->Passed()) {
+        main->Error(5, 0, QString());
+        return;
+    }
+    currentItem = item;
+    item->SetCurrent(true);
+    switch (item->Row().kind) {
+    case ContentRow::MediaKind: {
+        auto* media = static_cast<WMedia*>(item);
+        side->Downloads()->SetPaused(true, media->Row().media.id);
+        currentMedia = media;
+        decoder->Play(media->Row().media, media);
+        break;
+    }
+    case ContentRow::TextKind:
+        main->Text(static_cast<WText*>(item));
+        break;
+    case ContentRow::ExamKind:
+        gate = static_cast<WExam*>(item);
+        main->Exam(gate);
+        break;
+    }
+}
+
+void Win::StopItem(bool keepArea, bool ending)
+{
+    Play(0);
+    if (!keepArea)
+        main->Picture();
+    WContent* item = currentItem;
+    WMedia* media = item && item->Row().kind == ContentRow::MediaKind ? static_cast<WMedia*>(item) : nullptr;
+    if (item)
+        item->SetCurrent(false);
+    if (media)
+        StopMedia(media, ending);
+    else if (ending && decoder)  // none yet when the window closes while it is being built
+        decoder->Stop(true);
+    currentItem = nullptr;
+    gate = nullptr;
+    started = nullptr;
+    ReportState();
+}
+
+// Leaves the playing item: where it was left, what was watched of it, and
+// the scheduled downloads it held back.
+void Win::StopMedia(WMedia* media, bool ending)
+{
+    const QByteArray& id = media->Row().media.id;
+    // An item stopped before it reported a position keeps the one saved before.
+    if (viewing.Known())
+        PositionStore::Save(id, viewing.Position());
+    const QVector<ViewingSpans::Span> spans = viewing.Stop();
+    main->Foot()->Position(0);
+    if (!spans.isEmpty())
+        Upload(-1, ViewingSpans::Payload(id, spans), ending);
+    decoder->Stop(ending);
+    side->Downloads()->SetPlaying(QByteArray());
+    side->Downloads()->SetPaused(false);
+}
+
+void Win::DeleteFiles(WMedia* item)
+{
+    if (!item)
+        return;
+    if (item == currentMedia) {
+        StopItem(false, false);
+        AwaitRelease();
+    }
+    const QByteArray& id = item->Row().media.id;
+    QFile::remove(storage.filePath(MediaFile::FileName(id, false)));
+    QFile::remove(storage.filePath(MediaFile::FileName(id, true)));
+}
+
+// The decoder closes the stopped item's file a moment after the stop, and a
+// file still open cannot be deleted everywhere.
+void Win::AwaitRelease() const
+{
+    constexpr int LongestWaitMs = 3000;
+    QElapsedTimer waited;
+    waited.start();
+    while (decoder->PendingPlays() > 0 && waited.elapsed() < LongestWaitMs)
+        QThread::msleep(5);
+}
+
+bool Win::ExamActive()
+{
+    if (!gate || !gate->Running())
+        return false;
+    auto* dialog = new WDialog(this);
+    dialog->AddButton(QCoreApplication::translate("WDialog", "Close"), nullptr);
+    dialog->SetText(tr("Exam Active."), true);
+    return true;
+}
+
+void Win::ExamDone(WExam* exam, const QByteArray& result)
+{
+    Upload(-2, result, false);
+    if (!exam || !exam->Passed())
+        return;
+    userState = ExamRules::WithPassed(userState, exam->Row().id);
+    UserStates::Store(lid, userState);
+}
+
+void Win::Upload(int n, const QByteArray& data, bool queueOnly)
+{
+    reports.Upload(n, data, queueOnly, lid, cid);
+}
+
+// ---------------------------------------------------------------- side area requests
+
+void Win::SettingChanged(const QString& key)
+{
+    static const QStringList drawing{QStringLiteral("vgpu"), QStringLiteral("vhwd"), QStringLiteral("vquality")};
+    if (drawing.contains(key))
+        main->SurfaceSettingsChanged();
+}
+
+// A new instance takes over once this one has ended in order.
+void Win::Restart()
+{
+    close();
+    if (closed)
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
+}
+
+void Win::ResetData()
+{
+    hide();
+    StopItem(true, true);
+    ResetDatabase();
 }

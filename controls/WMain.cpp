@@ -185,6 +185,12 @@ void WMain::MakeSurface()
     Arrange();
 }
 
+void WMain::SurfaceSettingsChanged()
+{
+    if (video)
+        MakeSurface();
+}
+
 void WMain::Activity(bool active)
 {
     if (!built)

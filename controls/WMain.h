@@ -48,6 +48,9 @@ public:
     // A course was opened: its picture folder and the name of its picture.
     void Course(const QDir& folder, const QString& picture);
     void Activity(bool active);
+    // The drawing settings changed: the surface is made anew to match them
+    // (nothing before the first course has made one).
+    void SurfaceSettingsChanged();
     void Sidebar(bool shown);
     void SidebarBelow(bool below);
 

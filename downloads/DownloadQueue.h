@@ -34,8 +34,9 @@ public:
     };
 
     // Status of a row whose course is no longer in the library: its file has
-    // no folder to be opened in.
-    static constexpr int CourseGone = SDownloader::CannotOpen;
+    // no folder to be opened in. A status of its own, so that the list can
+    // say so rather than report a file error.
+    static constexpr int CourseGone = 4;
 
     using Clock = std::function<QDateTime()>;
 

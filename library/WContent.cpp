@@ -1,11 +1,83 @@
 #include "library/WContent.h"
 
+#include "app/Icons.h"
+#include "app/Theme.h"
+#include "library/RowText.h"
+#include "library/SearchFilter.h"
+#include "library/WSegment.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
 WContent::WContent(const ContentRow& row, QWidget* parent)
-    : QFrame(parent), row(row)
+    : WSearch(row.searchTitle, row.searchDescription, parent), row(row)
 {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 6, 15, 6);
+    layout->setSpacing(0);
+
+    // The first line is a layout of the row rather than a widget of its own:
+    // a course may have thousands of rows, and every widget costs.
+    setCursor(Qt::PointingHandCursor);
+    auto* lineLayout = new QHBoxLayout;
+    lineLayout->setContentsMargins(0, 0, 0, 0);
+    lineLayout->setSpacing(0);
+    auto* title = new QLabel(RowText::Title(row.number, row.title), this);
+    title->setObjectName(QStringLiteral("name"));
+    title->setToolTip(row.title);
+    lineLayout->addWidget(title);
+    lineLayout->addStretch();
+    const QString length = RowText::Duration(row.seconds);
+    if (!length.isEmpty()) {
+        auto* time = new QLabel(length, this);
+        time->setObjectName(QStringLiteral("time"));
+        time->setContentsMargins(4, 3, 4, 0);
+        lineLayout->addWidget(time);
+    }
+    auto* icon = new QLabel(this);
+    icon->setPixmap(Icons::Get(row.type));
+    lineLayout->addWidget(icon);
+    layout->addLayout(lineLayout);
 }
 
 void WContent::SetCurrent(bool on)
 {
     current = on;
+    setStyleSheet(on ? QStringLiteral("WContent {background: %1} #name {font-weight: bold} #desc, #time, #name {color: %2}")
+                           .arg(QLatin1String(Theme::ColorCurrentBack), QLatin1String(Theme::ColorCurrentText))
+                     : QString());
+    ShowDescription(on);
+    if (segment)
+        segment->SetHoldsCurrent(on);
+}
+
+// The label is made the first time it is needed: most rows are never
+// current, and a course may have thousands of them.
+void WContent::ShowDescription(bool on)
+{
+    if (on && !description && RowText::HasText(row.description)) {
+        description = new QLabel(RowText::Description(row.description, RowText::LeftToRight()), this);
+        description->setObjectName(QStringLiteral("desc"));
+        description->setContentsMargins(0, 5, 0, 0);
+        description->setWordWrap(true);
+        description->setOpenExternalLinks(true);
+        layout()->addWidget(description);
+    }
+    if (description)
+        description->setVisible(on);
+}
+
+bool WContent::Search(const QString& query)
+{
+    const bool match = SearchFilter::Matches(query, SearchTitle(), SearchDescription());
+    SetShown(match);
+    return match;
+}
+
+void WContent::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit Clicked(this);
 }

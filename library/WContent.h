@@ -1,28 +1,50 @@
 #pragma once
 
 #include "library/ContentRow.h"
+#include "library/WSearch.h"
 
-#include <QFrame>
-
+class QLabel;
 class WExam;
+class WSegment;
 
-// An item row of the content screen: shows one course item and hands itself
-// to item activation when clicked. The plain data it shows is its row.
-class WContent : public QFrame {
+// An item row of the content screen: number and title, length and type
+// icon, and the description while the row is current. A left click asks
+// item activation for the row. The plain data it shows is its row.
+class WContent : public WSearch {
     Q_OBJECT
 
 public:
-    WContent(const ContentRow& row, QWidget* parent = nullptr);
+    explicit WContent(const ContentRow& row, QWidget* parent = nullptr);
 
     const ContentRow& Row() const { return row; }
     // The exam row that must be passed before this item opens, or none.
     WExam* Gate() const { return gate; }
     void SetGate(WExam* exam) { gate = exam; }
+    // The segment that holds the row, or none at the top level.
+    WSegment* Segment() const { return segment; }
+    void SetSegment(WSegment* holder) { segment = holder; }
     bool Current() const { return current; }
+    // Marks the row as the current item (or not): highlight, description,
+    // and the holding segment kept open.
     void SetCurrent(bool on);
+    // The description label; none until the row is first current, or when
+    // the description has no text.
+    QLabel* Description() const { return description; }
+
+    bool Search(const QString& query) override;
+
+signals:
+    void Clicked(WContent* row);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void ShowDescription(bool on);
+
     ContentRow row;
     WExam* gate = nullptr;
+    WSegment* segment = nullptr;
+    QLabel* description = nullptr;
     bool current = false;
 };

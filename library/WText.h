@@ -2,7 +2,7 @@
 
 #include "library/WContent.h"
 
-// A text item row.
+// A text item row ("txt", "dls"); the text viewer shows its HTML body.
 class WText : public WContent {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include "errors/EX.h"
 #include "library/MediaItem.h"
+#include "library/WMediaType.h"
 #include "playback/AudioGraph.h"
 #include "playback/CodecContext.h"
 #include "playback/EngineSettings.h"
@@ -21,15 +22,12 @@
 class Downloader;
 class PaintRelay;
 class Player;
-class WMedia;
 struct AVFormatContext;
 struct AVFrame;
 struct AVIOContext;
 struct AVPacket;
 struct AVStream;
 
-Q_DECLARE_OPAQUE_POINTER(WMedia*)
-Q_DECLARE_METATYPE(WMedia*)
 Q_DECLARE_OPAQUE_POINTER(AVFrame*)
 Q_DECLARE_METATYPE(AVFrame*)
 

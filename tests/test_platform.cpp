@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 #include "platform/PowerPolicy.h"
+#include "support/FakeDesktop.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -22,50 +23,12 @@ const QString mprisPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString rootInterface = QStringLiteral("org.mpris.MediaPlayer2");
 
-// Who the program's own calls come from: its session connection, and its
-// system connection (which the tests point at the same private bus).
-QString SessionCaller()
-{
-    return QDBusConnection::sessionBus().baseService();
-}
-
+// The program's system connection (which the tests point at the same private bus).
 QString SystemCaller()
 {
     return QDBusConnection::systemBus().baseService();
 }
 }  // namespace
-
-// A screen saver service as desktops offer it, counting who inhibits it.
-class FakeScreenSaver : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
-
-public:
-    QSet<uint> held;      // cookies the program holds
-    int inhibits = 0;     // Inhibit calls from the program
-    int unInhibits = 0;   // UnInhibit calls from the program
-
-public slots:
-    uint Inhibit(const QString& application, const QString& reason)
-    {
-        if (message().service() == SessionCaller() && application == QStringLiteral("Marendo") && !reason.isEmpty()) {
-            ++inhibits;
-            held.insert(next);
-        }
-        return next++;
-    }
-
-    void UnInhibit(uint cookie)
-    {
-        if (message().service() == SessionCaller()) {
-            ++unInhibits;
-            QVERIFY2(held.remove(cookie), "released a cookie it did not hold");
-        }
-    }
-
-private:
-    uint next = 100;
-};
 
 // The login manager's inhibitor: the caller holds one end of a pipe and the
 // inhibition lasts until every copy of that end is closed.
@@ -114,89 +77,14 @@ public slots:
     }
 };
 
-// Services another program offers on the bus, gone when it goes.
-class OtherProgram {
-public:
-    explicit OtherProgram(const QString& name)
-        : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name))
-    {
-    }
-
-    ~OtherProgram()
-    {
-        for (const QString& name : names)
-            bus.unregisterService(name);
-        for (const QString& path : paths)
-            bus.unregisterObject(path);
-    }
-
-    bool Offer(const QString& name, const QString& path = QString(), QObject* object = nullptr)
-    {
-        if (object) {
-            if (!bus.registerObject(path, object, QDBusConnection::ExportAllSlots))
-                return false;
-            paths << path;
-        }
-        if (!bus.registerService(name))
-            return false;
-        names << name;
-        return true;
-    }
-
-    QDBusConnection bus;
-
-private:
-    QStringList names, paths;
-};
-
 class TestPlatform : public QObject {
     Q_OBJECT
 
     QDBusConnection client = QDBusConnection(QString());  // another program on the bus
     QList<QVariantMap> changes;                            // PropertiesChanged of the player
 
-    // Waits for an answer while this thread keeps serving the program's objects.
-    static QDBusMessage Call(const QDBusConnection& bus, const QDBusMessage& message)
-    {
-        QDBusPendingCall call = bus.asyncCall(message);
-        QElapsedTimer waited;
-        waited.start();
-        while (!call.isFinished() && waited.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return call.reply();
-    }
-
-    // The media-player name this process offers.
-    static QString MprisName()
-    {
-        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-        const QStringList names = bus->registeredServiceNames().value();
-        for (const QString& name : names) {
-            if (name.startsWith(QStringLiteral("org.mpris.MediaPlayer2.marendo"))
-                && bus->serviceOwner(name).value() == SessionCaller())
-                return name;
-        }
-        return QString();
-    }
-
-    QDBusMessage Invoke(const QString& interface, const QString& method)
-    {
-        return Call(client, QDBusMessage::createMethodCall(MprisName(), mprisPath, interface, method));
-    }
-
-    QVariant Get(const QString& interface, const QString& property)
-    {
-        QDBusMessage get = QDBusMessage::createMethodCall(MprisName(), mprisPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Get"));
-        get << interface << property;
-        const QDBusMessage reply = Call(client, get);
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return QVariant();
-        const QVariant value = reply.arguments().value(0).value<QDBusVariant>().variant();
-        if (value.canConvert<QDBusArgument>())
-            return qdbus_cast<QVariantMap>(value);
-        return value;
-    }
+    QDBusMessage Invoke(const QString& interface, const QString& method) { return MprisInvoke(client, interface, method); }
+    QVariant Get(const QString& interface, const QString& property) { return MprisGet(client, interface, property); }
 
     QVariantMap Metadata() { return Get(playerInterface, QStringLiteral("Metadata")).toMap(); }
 

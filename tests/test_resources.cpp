@@ -23,7 +23,7 @@ private slots:
         const QStringList names{"vid", "aud", "exm", "txt", "dls", "arrow", "arrow_b", "play", "pause",
                                 "play_on", "pause_on", "volume", "side", "side_on", "side_on_v", "pin",
                                 "pin_on", "min", "max", "norm", "full", "close", "search", "download",
-                                "setting", "refresh", "help", "a1l", "a1r", "error", "errory", "grip"};
+                                "setting", "refresh", "help", "a1l", "a1r", "error", "errory", "grip", "add", "folder"};
         for (const QString& name : names)
             QTest::newRow(qPrintable(name)) << QStringLiteral(":/img/%1.svg").arg(name);
         QTest::newRow("icon") << QStringLiteral(":/skin/icon");

@@ -56,6 +56,10 @@
         <source>Settings</source>
         <translation>الإعدادات</translation>
     </message>
+    <message>
+        <source>Add Course</source>
+        <translation>إضافة دورة</translation>
+    </message>
 </context>
 <context>
     <name>WCourse</name>
@@ -98,6 +102,22 @@
     <message>
         <source>Cancel</source>
         <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Delete Failed %1.</source>
+        <translation>تعذّر حذف %1 من الملفات. ربما تكون قيد الاستخدام أو أن القرص للقراءة فقط.</translation>
+    </message>
+    <message>
+        <source>Storage Missing.</source>
+        <translation>تعذّر العثور على مجلد تخزين هذه الدورة. اختره من «تغيير موقع التخزين».</translation>
+    </message>
+    <message>
+        <source>Storage Read Only.</source>
+        <translation>لا يمكن كتابة الملفات في مجلد تخزين هذه الدورة.</translation>
     </message>
 </context>
 <context>
@@ -170,6 +190,14 @@
         <source>Downloads Off.</source>
         <translation>&lt;b&gt;التنزيل المجدول معطّل.&lt;/b&gt;&lt;br&gt;لتفعيل التنزيل المجدول، حدّد وقت بدء التنزيل ووقت انتهائه في إعدادات البرنامج.</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Course Gone.</source>
+        <translation>لم تعد دورة هذا الملف في المكتبة. أضف الدورة من جديد أو احذف هذا البند.</translation>
+    </message>
 </context>
 <context>
     <name>WDownload</name>
@@ -196,6 +224,14 @@
     <message>
         <source>DL Limited.</source>
         <translation>لا يمكن الوصول إلى هذه المادة لأحد الأسباب التالية: عدم اجتياز الاختبار المسبق، أو عدم دفع الأقساط، أو... تواصل مع الدعم لمزيد من المعلومات.</translation>
+    </message>
+    <message>
+        <source>Course Gone.</source>
+        <translation>لم تعد دورة هذا الملف في المكتبة. أضف الدورة من جديد أو احذف هذا البند.</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>فتح المجلد</translation>
     </message>
 </context>
 <context>
@@ -492,6 +528,75 @@
     <message>
         <source>Reset Database?</source>
         <translation>تؤدي إعادة تعيين البرنامج إلى حذف جميع الدورات المسجلة، لكنها لا تحذف الملفات. هل أنت متأكد من إعادة تعيين البرنامج؟</translation>
+    </message>
+    <message>
+        <source>Default Output Device</source>
+        <translation>جهاز الإخراج الافتراضي</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>متوقف</translation>
+    </message>
+</context>
+<context>
+    <name>CourseAdder</name>
+    <message>
+        <source>Choose Storage Location</source>
+        <translation>اختر موقع التخزين</translation>
+    </message>
+    <message>
+        <source>Course Link.</source>
+        <translation>هذا ليس رابط دورة. انسخ العنوان الكامل لصفحة الدورة من الموقع وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Folder Create %1.</source>
+        <translation>تعذّر إنشاء المجلد %1. اختر موقعًا آخر.</translation>
+    </message>
+    <message>
+        <source>Folder Read Only %1.</source>
+        <translation>لا يمكن كتابة الملفات في المجلد %1. اختر موقعًا آخر.</translation>
+    </message>
+</context>
+<context>
+    <name>SWelcome</name>
+    <message>
+        <source>Add Course</source>
+        <translation>إضافة دورة</translation>
+    </message>
+    <message>
+        <source>Scheduled Downloads</source>
+        <translation>التنزيلات المجدولة</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message>
+        <source>Welcome</source>
+        <translation>أهلاً بك</translation>
+    </message>
+    <message>
+        <source>Library Empty.</source>
+        <translation>&lt;b&gt;لا توجد أي دورة في مكتبتك بعد.&lt;/b&gt;&lt;br&gt;افتح صفحة الدورة في الموقع وانسخ عنوانها ثم اختر «إضافة دورة». يمكنك أيضًا سحب الرابط إلى هنا.</translation>
+    </message>
+</context>
+<context>
+    <name>WSide</name>
+    <message>
+        <source>Add Course</source>
+        <translation>إضافة دورة</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Course Link Ask.</source>
+        <translation>الصق هنا عنوان صفحة الدورة من الموقع.</translation>
     </message>
 </context>
 <context>

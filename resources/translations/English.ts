@@ -60,6 +60,10 @@
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
+    <message>
+        <source>Add Course</source>
+        <translation>Add Course</translation>
+    </message>
 </context>
 <context>
     <name>WCourse</name>
@@ -102,6 +106,22 @@
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Delete Failed %1.</source>
+        <translation>%1 files could not be deleted. They may be in use, or the disk may be read-only.</translation>
+    </message>
+    <message>
+        <source>Storage Missing.</source>
+        <translation>The storage folder of this course cannot be found. Choose it with Change Storage Location.</translation>
+    </message>
+    <message>
+        <source>Storage Read Only.</source>
+        <translation>Files cannot be written to the storage folder of this course.</translation>
     </message>
 </context>
 <context>
@@ -174,6 +194,14 @@
         <source>Downloads Off.</source>
         <translation>&lt;b&gt;Scheduled download is disabled.&lt;/b&gt;&lt;br&gt;To activate the scheduled download, set the start and end time of the download in the program settings.</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Course Gone.</source>
+        <translation>The course of this file is no longer in the library. Add the course again or delete this entry.</translation>
+    </message>
 </context>
 <context>
     <name>WDownload</name>
@@ -200,6 +228,14 @@
     <message>
         <source>DL Limited.</source>
         <translation>It is not possible to access this article due to one of the reasons of not passing the prerequisite exam, not paying the installments or... Contact support for more information.</translation>
+    </message>
+    <message>
+        <source>Course Gone.</source>
+        <translation>The course of this file is no longer in the library. Add the course again or delete this entry.</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Open Folder</translation>
     </message>
 </context>
 <context>
@@ -484,6 +520,75 @@
     <message>
         <source>Reset Database?</source>
         <translation>Resetting the program deletes all registered courses, but it wont delete the files. Are you sure to reset the program?</translation>
+    </message>
+    <message>
+        <source>Default Output Device</source>
+        <translation>Default Output Device</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+</context>
+<context>
+    <name>CourseAdder</name>
+    <message>
+        <source>Choose Storage Location</source>
+        <translation>Choose Storage Location</translation>
+    </message>
+    <message>
+        <source>Course Link.</source>
+        <translation>This is not a course link. Copy the full address of the course&apos;s page on the web site and try again.</translation>
+    </message>
+    <message>
+        <source>Folder Create %1.</source>
+        <translation>The folder %1 could not be created. Choose another location.</translation>
+    </message>
+    <message>
+        <source>Folder Read Only %1.</source>
+        <translation>Files cannot be written to the folder %1. Choose another location.</translation>
+    </message>
+</context>
+<context>
+    <name>SWelcome</name>
+    <message>
+        <source>Add Course</source>
+        <translation>Add Course</translation>
+    </message>
+    <message>
+        <source>Scheduled Downloads</source>
+        <translation>Scheduled Downloads</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Welcome</source>
+        <translation>Welcome</translation>
+    </message>
+    <message>
+        <source>Library Empty.</source>
+        <translation>&lt;b&gt;Your library has no course yet.&lt;/b&gt;&lt;br&gt;Open the page of a course on the web site, copy its address and choose Add Course. You can also drag the link here.</translation>
+    </message>
+</context>
+<context>
+    <name>WSide</name>
+    <message>
+        <source>Add Course</source>
+        <translation>Add Course</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Course Link Ask.</source>
+        <translation>Paste the address of the course&apos;s page from the web site.</translation>
     </message>
 </context>
 <context>

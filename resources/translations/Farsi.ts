@@ -60,6 +60,10 @@
         <source>Settings</source>
         <translation>تنظیمات</translation>
     </message>
+    <message>
+        <source>Add Course</source>
+        <translation>افزودن دوره</translation>
+    </message>
 </context>
 <context>
     <name>WCourse</name>
@@ -102,6 +106,22 @@
     <message>
         <source>Cancel</source>
         <translation>انصراف</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
+    </message>
+    <message>
+        <source>Delete Failed %1.</source>
+        <translation>%1 فایل حذف نشد. ممکن است در حال استفاده باشند یا دیسک فقط‌خواندنی باشد.</translation>
+    </message>
+    <message>
+        <source>Storage Missing.</source>
+        <translation>پوشه ذخیره‌سازی این دوره پیدا نشد. آن را با «تغییر محل ذخیره‌سازی» انتخاب کنید.</translation>
+    </message>
+    <message>
+        <source>Storage Read Only.</source>
+        <translation>نوشتن فایل در پوشه ذخیره‌سازی این دوره ممکن نیست.</translation>
     </message>
 </context>
 <context>
@@ -174,6 +194,14 @@
         <source>Downloads Off.</source>
         <translation>&lt;b&gt;دانلود زمان‌بندی‌شده غیرفعال است.&lt;/b&gt;&lt;br&gt;برای فعال کردن دانلود زمان‌بندی‌شده، زمان شروع و پایان دانلود را در تنظیمات برنامه مشخص کنید.</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
+    </message>
+    <message>
+        <source>Course Gone.</source>
+        <translation>دوره این فایل دیگر در کتابخانه نیست. دوره را دوباره اضافه کنید یا این مورد را حذف کنید.</translation>
+    </message>
 </context>
 <context>
     <name>WDownload</name>
@@ -200,6 +228,14 @@
     <message>
         <source>DL Limited.</source>
         <translation>به دلیل یکی از موارد قبول نشدن در آزمون پیش‌نیاز، پرداخت نکردن اقساط یا...، دسترسی به این مطلب امکان‌پذیر نیست. برای اطلاعات بیشتر با پشتیبانی تماس بگیرید.</translation>
+    </message>
+    <message>
+        <source>Course Gone.</source>
+        <translation>دوره این فایل دیگر در کتابخانه نیست. دوره را دوباره اضافه کنید یا این مورد را حذف کنید.</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>باز کردن پوشه</translation>
     </message>
 </context>
 <context>
@@ -496,6 +532,75 @@
     <message>
         <source>Reset Database?</source>
         <translation>بازنشانی برنامه همه دوره‌های ثبت‌شده را حذف می‌کند، اما فایل‌ها حذف نمی‌شوند. آیا از بازنشانی برنامه مطمئن هستید؟</translation>
+    </message>
+    <message>
+        <source>Default Output Device</source>
+        <translation>دستگاه خروجی پیش‌فرض</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>خاموش</translation>
+    </message>
+</context>
+<context>
+    <name>CourseAdder</name>
+    <message>
+        <source>Choose Storage Location</source>
+        <translation>انتخاب محل ذخیره‌سازی</translation>
+    </message>
+    <message>
+        <source>Course Link.</source>
+        <translation>این پیوند یک دوره نیست. نشانی کامل صفحه دوره را از وب‌سایت کپی کنید و دوباره امتحان کنید.</translation>
+    </message>
+    <message>
+        <source>Folder Create %1.</source>
+        <translation>پوشه %1 ساخته نشد. محل دیگری انتخاب کنید.</translation>
+    </message>
+    <message>
+        <source>Folder Read Only %1.</source>
+        <translation>نوشتن فایل در پوشه %1 ممکن نیست. محل دیگری انتخاب کنید.</translation>
+    </message>
+</context>
+<context>
+    <name>SWelcome</name>
+    <message>
+        <source>Add Course</source>
+        <translation>افزودن دوره</translation>
+    </message>
+    <message>
+        <source>Scheduled Downloads</source>
+        <translation>دانلودهای زمان‌بندی‌شده</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>تنظیمات</translation>
+    </message>
+    <message>
+        <source>Welcome</source>
+        <translation>خوش آمدید</translation>
+    </message>
+    <message>
+        <source>Library Empty.</source>
+        <translation>&lt;b&gt;هنوز هیچ دوره‌ای در کتابخانه شما نیست.&lt;/b&gt;&lt;br&gt;صفحه یک دوره را در وب‌سایت باز کنید، نشانی آن را کپی کنید و «افزودن دوره» را بزنید. می‌توانید پیوند را به اینجا هم بکشید.</translation>
+    </message>
+</context>
+<context>
+    <name>WSide</name>
+    <message>
+        <source>Add Course</source>
+        <translation>افزودن دوره</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>انصراف</translation>
+    </message>
+    <message>
+        <source>Course Link Ask.</source>
+        <translation>نشانی صفحه دوره را از وب‌سایت در اینجا بچسبانید.</translation>
     </message>
 </context>
 <context>

@@ -60,6 +60,10 @@
         <source>Settings</source>
         <translation>ڕێکخستنەکان</translation>
     </message>
+    <message>
+        <source>Add Course</source>
+        <translation>زیادکردنی خول</translation>
+    </message>
 </context>
 <context>
     <name>WCourse</name>
@@ -102,6 +106,22 @@
     <message>
         <source>Cancel</source>
         <translation>هەڵوەشاندنەوە</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
+    </message>
+    <message>
+        <source>Delete Failed %1.</source>
+        <translation>%1 فایل نەسڕانەوە. لەوانەیە لە بەکارهێناندا بن، یان دیسکەکە تەنها بۆ خوێندنەوە بێت.</translation>
+    </message>
+    <message>
+        <source>Storage Missing.</source>
+        <translation>بوخچەی هەڵگرتنی ئەم خولە نەدۆزرایەوە. لە ڕێگەی «گۆڕینی شوێنی هەڵگرتن» هەڵیبژێرە.</translation>
+    </message>
+    <message>
+        <source>Storage Read Only.</source>
+        <translation>ناتوانرێت فایل لە بوخچەی هەڵگرتنی ئەم خولەدا بنووسرێت.</translation>
     </message>
 </context>
 <context>
@@ -174,6 +194,14 @@
         <source>Downloads Off.</source>
         <translation>&lt;b&gt;داگرتنی کاتبەندکراو ناچالاکە.&lt;/b&gt;&lt;br&gt;بۆ چالاککردنی داگرتنی کاتبەندکراو، کاتی دەستپێک و کۆتایی داگرتن لە ڕێکخستنەکانی بەرنامەکەدا دیاری بکە.</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
+    </message>
+    <message>
+        <source>Course Gone.</source>
+        <translation>خولی ئەم فایلە ئیتر لە کتێبخانەکەدا نییە. خولەکە دووبارە زیاد بکە یان ئەم بڕگەیە بسڕەوە.</translation>
+    </message>
 </context>
 <context>
     <name>WDownload</name>
@@ -200,6 +228,14 @@
     <message>
         <source>DL Limited.</source>
         <translation>بەهۆی یەکێک لەم هۆکارانە ناتوانیت دەستت بەم بابەتە بگات: دەرنەچوون لە تاقیکردنەوەی پێشمەرج، نەدانی قیستەکان یان... بۆ زانیاریی زیاتر پەیوەندی بە پشتگیرییەوە بکە.</translation>
+    </message>
+    <message>
+        <source>Course Gone.</source>
+        <translation>خولی ئەم فایلە ئیتر لە کتێبخانەکەدا نییە. خولەکە دووبارە زیاد بکە یان ئەم بڕگەیە بسڕەوە.</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>کردنەوەی بوخچە</translation>
     </message>
 </context>
 <context>
@@ -496,6 +532,75 @@
     <message>
         <source>Reset Database?</source>
         <translation>ڕێکخستنەوەی بەرنامەکە هەموو خولە تۆمارکراوەکان دەسڕێتەوە، بەڵام فایلەکان ناسڕێتەوە. دڵنیایت لە ڕێکخستنەوەی بەرنامەکە؟</translation>
+    </message>
+    <message>
+        <source>Default Output Device</source>
+        <translation>ئامێری دەرچوونی بنەڕەت</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>کوژاوە</translation>
+    </message>
+</context>
+<context>
+    <name>CourseAdder</name>
+    <message>
+        <source>Choose Storage Location</source>
+        <translation>شوێنی هەڵگرتن هەڵبژێرە</translation>
+    </message>
+    <message>
+        <source>Course Link.</source>
+        <translation>ئەمە بەستەری خولێک نییە. ناونیشانی تەواوی پەڕەی خولەکە لە ماڵپەڕەکە کۆپی بکە و دووبارە هەوڵ بدەرەوە.</translation>
+    </message>
+    <message>
+        <source>Folder Create %1.</source>
+        <translation>نەتوانرا بوخچەی %1 دروست بکرێت. شوێنێکی تر هەڵبژێرە.</translation>
+    </message>
+    <message>
+        <source>Folder Read Only %1.</source>
+        <translation>ناتوانرێت فایل لە بوخچەی %1 بنووسرێت. شوێنێکی تر هەڵبژێرە.</translation>
+    </message>
+</context>
+<context>
+    <name>SWelcome</name>
+    <message>
+        <source>Add Course</source>
+        <translation>زیادکردنی خول</translation>
+    </message>
+    <message>
+        <source>Scheduled Downloads</source>
+        <translation>داگرتنە کاتبەندکراوەکان</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>ڕێکخستنەکان</translation>
+    </message>
+    <message>
+        <source>Welcome</source>
+        <translation>بەخێربێیت</translation>
+    </message>
+    <message>
+        <source>Library Empty.</source>
+        <translation>&lt;b&gt;هێشتا هیچ خولێک لە کتێبخانەکەتدا نییە.&lt;/b&gt;&lt;br&gt;پەڕەی خولێک لە ماڵپەڕەکە بکەرەوە، ناونیشانەکەی کۆپی بکە و «زیادکردنی خول» هەڵبژێرە. دەتوانیت بەستەرەکەش ڕابکێشیتە ئێرە.</translation>
+    </message>
+</context>
+<context>
+    <name>WSide</name>
+    <message>
+        <source>Add Course</source>
+        <translation>زیادکردنی خول</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>هەڵوەشاندنەوە</translation>
+    </message>
+    <message>
+        <source>Course Link Ask.</source>
+        <translation>ناونیشانی پەڕەی خولەکە لە ماڵپەڕەکەوە لێرە دابنێ.</translation>
     </message>
 </context>
 <context>

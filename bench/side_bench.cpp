@@ -1,0 +1,157 @@
+// Builds the content screen of a generated course of 5,000 items in 50
+// segments from its JSON documents, and runs search filter passes over it;
+// each against parsing the same documents with QJsonDocument in the same
+// run. Prints the medians and the ratios.
+// Usage: side_bench [runs]   (offscreen is fine)
+#include "library/SCourse.h"
+#include "library/WSegHead.h"
+#include "library/WSegment.h"
+#include "support/SideFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+constexpr int Segments = 50;
+constexpr int ItemsPerSegment = 100;
+
+QString Id(int n)
+{
+    return QStringLiteral("%1").arg(n, 24, 16, QLatin1Char('0'));
+}
+
+QJsonObject Item(int n)
+{
+    static const char* const types[] = {"vid", "vid", "aud", "txt", "dls", "vid", "exm", "vid"};
+    const QString type = QLatin1String(types[n % 8]);
+    QJsonObject item{{"_id", Id(n + 1000)},
+                     {"type", type},
+                     {"name", QStringLiteral("Lesson %1: working with part %2 of the project").arg(n).arg(n % 37)},
+                     {"desc", n % 3 ? QStringLiteral("In this lesson we look at <b>topic %1</b> in detail.").arg(n)
+                                    : QString()},
+                     {"stat", 1},
+                     {"time", type == QLatin1String("txt") || type == QLatin1String("dls") ? 7 : 60000 * (n % 90 + 1)}};
+    if (type == QLatin1String("vid") || type == QLatin1String("aud")) {
+        item.insert("size", QJsonArray{123456789, 23456789});
+        item.insert("cdn", QJsonArray{3, 3});
+        item.insert("items", QJsonArray{QJsonObject{{"name", "Start"}, {"time", 0}},
+                                        QJsonObject{{"name", "Middle"}, {"time", 300}}});
+    } else if (type == QLatin1String("exm")) {
+        item.insert("exam", QJsonObject{{"time", 20}, {"mark", 60}, {"preq", n % 100 == 6 ? 1 : 0}});
+        item.insert("items", QJsonArray{QJsonObject{{"q", "one"}}, QJsonObject{{"q", "two"}}});
+    } else {
+        item.insert("text", QStringLiteral("<p>Body of text %1 with <img src='/img/p%1.png'></p>").arg(n));
+    }
+    return item;
+}
+
+QByteArray Items()
+{
+    QJsonArray items;
+    int n = 0;
+    for (int segment = 0; segment < Segments; ++segment) {
+        items.append(QJsonObject{{"_id", Id(segment)},
+                                 {"type", "seg"},
+                                 {"name", QStringLiteral("Chapter %1").arg(segment + 1)},
+                                 {"desc", QStringLiteral("What chapter %1 covers.").arg(segment + 1)},
+                                 {"stat", 1}});
+        for (int item = 0; item < ItemsPerSegment; ++item)
+            items.append(Item(n++));
+    }
+    return QJsonDocument(items).toJson(QJsonDocument::Compact);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Milliseconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void Settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    SideFixture fixture;
+    const QDir folder(fixture.Env().Root().path());
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+
+    const QByteArray info = QJsonDocument(QJsonObject{{"name", "Generated course"}, {"desc", "5,000 items"}})
+                                .toJson(QJsonDocument::Compact);
+    const QByteArray items = Items();
+    const QByteArray state = "{\"exams\":[],\"confs\":0}";
+    std::printf("documents: %d items in %d segments, %.1f KiB of JSON\n", Segments * ItemsPerSegment, Segments,
+                items.size() / 1024.0);
+
+    SCourse screen;
+    screen.resize(350, 800);
+    screen.show();
+    Settle();
+
+    std::vector<double> parse, build, filter, clear, open, all, filterAll, clearAll;
+    for (int run = 0; run < runs; ++run) {
+        parse.push_back(Milliseconds([&] {
+            const QJsonDocument a = QJsonDocument::fromJson(info);
+            const QJsonDocument b = QJsonDocument::fromJson(items);
+            const QJsonDocument c = QJsonDocument::fromJson(state);
+            if (a.isNull() || b.isNull() || c.isNull())
+                std::abort();
+        }));
+        // The previous course's rows go before the clock starts.
+        screen.Load(folder, QJsonObject(), QJsonArray(), QJsonObject());
+        Settle();
+        build.push_back(Milliseconds([&] {
+            screen.Load(folder, QJsonDocument::fromJson(info).object(),
+                        QJsonDocument::fromJson(items).array(), QJsonDocument::fromJson(state).object());
+            QCoreApplication::processEvents();
+        }));
+        Settle();
+        filter.push_back(Milliseconds([&] { screen.Search(QStringLiteral("part 12 ")); }));
+        clear.push_back(Milliseconds([&] { screen.Search(QString()); }));
+        open.push_back(Milliseconds([&] {
+            QMouseEvent click(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(screen.Segments().at(run % Segments)->Head(), &click);
+            QCoreApplication::processEvents();
+        }));
+        all.push_back(Milliseconds([&] {
+            screen.Rows();
+            QCoreApplication::processEvents();
+        }));
+        filterAll.push_back(Milliseconds([&] { screen.Search(QStringLiteral("part 12 ")); }));
+        clearAll.push_back(Milliseconds([&] { screen.Search(QString()); }));
+    }
+    const double reference = Median(parse);
+    std::printf("%-44s %8.2f ms\n", "QJsonDocument parse (reference)", reference);
+    const auto print = [reference](const char* what, const std::vector<double>& times) {
+        std::printf("%-44s %8.2f ms  ratio %.2f\n", what, Median(times), Median(times) / reference);
+    };
+    print("content screen built (segments closed)", build);
+    print("filter pass \"part 12 \" (segments closed)", filter);
+    print("filter pass, empty query (segments closed)", clear);
+    print("one segment opened (100 rows made)", open);
+    print("every row made (worst case)", all);
+    print("filter pass \"part 12 \" (every row made)", filterAll);
+    print("filter pass, empty query (every row made)", clearAll);
+    return 0;
+}

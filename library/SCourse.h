@@ -1,0 +1,56 @@
+#pragma once
+
+#include "library/WMediaType.h"
+#include "library/WSPane.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QVector>
+#include <memory>
+
+class CourseContent;
+class WContent;
+class WMedia;
+class WSearch;
+class WSegment;
+
+// The content screen of the open course: its segments and item rows, built
+// from the course documents. It shows and forwards; what a click does is
+// item activation's decision. The rows of a segment are made when the
+// segment first opens or a row of it is asked for.
+class SCourse : public WSPane {
+    Q_OBJECT
+
+public:
+    explicit SCourse(QWidget* parent = nullptr);
+
+    // Builds the screen of a course (the previous rows are deleted later)
+    // and shows it.
+    void Load(const QDir& folder, const QJsonObject& info, const QJsonArray& items, const QJsonObject& userState);
+    // How many item rows the course shows.
+    int RowCount() const { return rows.size(); }
+    // The row of a display position (0-based), made now if needed.
+    WContent* Row(int index);
+    // Every item row in display order (all made now).
+    const QVector<WContent*>& Rows();
+    // The segments, in display order.
+    const QVector<WSegment*>& Segments() const { return segments; }
+
+    void Search(const QString& query) override;
+
+signals:
+    // A row asks to be activated.
+    void Activate(WContent* row);
+    void AddDownload(WMedia* item, int variant);
+    void DeleteFiles(WMedia* item);
+
+private:
+    WContent* MakeRow(int index, QWidget* parent, WSegment* holder);
+
+    std::shared_ptr<const CourseContent> content;
+    QDir folder;
+    QVector<WContent*> rows;
+    QVector<WSegment*> segments;
+    QVector<WSearch*> topLevel;
+};

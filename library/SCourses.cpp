@@ -1,0 +1,57 @@
+#include "library/SCourses.h"
+
+#include "controls/BButton.h"
+#include "library/SearchFilter.h"
+#include "library/WCourse.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+SCourses::SCourses(QWidget* parent) : WSPane(parent)
+{
+    Title()->setText(tr("Courses List"));
+    Back()->hide();
+    add = AddHeaderButton(QStringLiteral("add"), tr("Add Course"));
+    downloads = AddHeaderButton(QStringLiteral("download"), tr("Scheduled Downloads"));
+    settings = AddHeaderButton(QStringLiteral("setting"), tr("Settings"));
+    connect(add, &QPushButton::clicked, this, &SCourses::AddCourse);
+    connect(downloads, &QPushButton::clicked, this, &SCourses::Downloads);
+    connect(settings, &QPushButton::clicked, this, &SCourses::Settings);
+}
+
+bool SCourses::Load()
+{
+    ResetSearch();
+    QWidget* content = NewContent();
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(15, 15, 15, 15);
+    layout->setSpacing(15);
+    QVector<CourseStore::Tile> tiles;
+    const QSqlError error = CourseStore::Tiles(tiles);
+    if (error.type() != QSqlError::NoError) {
+        emit DbFailed(error);
+        return false;
+    }
+    for (const CourseStore::Tile& tile : qAsConst(tiles)) {
+        auto* course = new WCourse(tile, content);
+        connect(course, &WCourse::Open, this, &SCourses::Open);
+        // The tile that asked is deleted by the reload, so it waits a moment.
+        connect(course, &WCourse::Deleted, this, [this] { QTimer::singleShot(1, this, &SCourses::CourseDeleted); });
+        layout->addWidget(course);
+    }
+    if (tiles.isEmpty())
+        return false;
+    layout->addStretch();
+    show();
+    QCoreApplication::processEvents();
+    setEnabled(true);
+    return true;
+}
+
+void SCourses::Search(const QString& query)
+{
+    for (WCourse* tile : Content()->findChildren<WCourse*>(QString(), Qt::FindDirectChildrenOnly))
+        tile->setVisible(SearchFilter::Matches(query, tile->SearchTitle(), tile->SearchDescription()));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "library/WSPane.h"
+
+#include <QByteArray>
+#include <QSqlError>
+
+class BButton;
+
+// The course list: a tile per course of the library, most recently opened
+// first. Its header leads to adding a course, the download list and the
+// settings.
+class SCourses : public WSPane {
+    Q_OBJECT
+
+public:
+    explicit SCourses(QWidget* parent = nullptr);
+
+    // Rebuilds the tiles and shows the list; false (the list hidden) when
+    // the library is empty or cannot be read (DbFailed tells which error).
+    bool Load();
+    void Search(const QString& query) override;
+
+    BButton* AddButton() const { return add; }
+    BButton* DownloadsButton() const { return downloads; }
+    BButton* SettingsButton() const { return settings; }
+
+signals:
+    void Open(const QByteArray& lid, const QByteArray& cid);
+    void AddCourse();
+    void Downloads();
+    void Settings();
+    // A course left the library; the list is to be shown again.
+    void CourseDeleted();
+    void DbFailed(const QSqlError& error);
+
+private:
+    BButton* add;
+    BButton* downloads;
+    BButton* settings;
+};

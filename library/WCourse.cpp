@@ -1,0 +1,163 @@
+#include "library/WCourse.h"
+
+#include "app/Elision.h"
+#include "app/WDialog.h"
+#include "library/CourseFiles.h"
+#include "library/FolderChoice.h"
+#include "library/RowPress.h"
+#include "library/RowText.h"
+#include "library/StorageView.h"
+#include "library/WAction.h"
+#include "net/ServerAddress.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QMenu>
+#include <QUrl>
+#include <QVBoxLayout>
+
+WCourse::WCourse(const CourseStore::Tile& tile, QWidget* parent)
+    : QWidget(parent), lid(tile.lid), cid(tile.cid), path(tile.path)
+{
+    setObjectName(QStringLiteral("course"));
+    grabGesture(Qt::TapAndHoldGesture);
+    const QJsonObject info = QJsonDocument::fromJson(tile.info).object();
+    const QString name = info.value(QLatin1String("name")).toString();
+    const QString description = info.value(QLatin1String("desc")).toString();
+    searchTitle = name.toLower();
+    searchDescription = description.toLower();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+    // A course whose information is unreadable still needs something to click.
+    auto* title = new QLabel(RowText::Mark() + Elision::Elide(name.isEmpty() ? QString::fromLatin1(cid.toHex()) : name),
+                             this);
+    title->setObjectName(QStringLiteral("name"));
+    title->setCursor(Qt::PointingHandCursor);
+    title->setToolTip(searchTitle);
+    auto* text = new QLabel(RowText::Block(description, RowText::LeftToRight()), this);
+    text->setObjectName(QStringLiteral("desc"));
+    text->setTextInteractionFlags(Qt::NoTextInteraction);
+    text->setContentsMargins(0, 0, 0, 0);
+    text->setOpenExternalLinks(true);
+    text->setWordWrap(true);
+    warning = new QLabel(this);
+    warning->setObjectName(QStringLiteral("error"));
+    warning->setWordWrap(true);
+    layout->addWidget(title);
+    layout->addWidget(text);
+    layout->addWidget(warning);
+    CheckStorage();
+}
+
+void WCourse::CheckStorage()
+{
+    const QFileInfo folder(path);
+    QString problem;
+    if (path.isEmpty() || !folder.isDir())
+        problem = tr("Storage Missing.");
+    else if (!folder.isWritable())
+        problem = tr("Storage Read Only.");
+    warning->setText(RowText::Mark() + problem);
+    warning->setVisible(!problem.isEmpty());
+}
+
+QMenu* WCourse::BuildMenu()
+{
+    auto* menu = new QMenu(this);
+    const auto add = [this, menu](const QString& text, void (WCourse::*action)()) {
+        auto* entry = new WAction(text, menu);
+        connect(entry, &QAction::triggered, this, action);
+        menu->addAction(entry);
+    };
+    add(tr("Support Page"), &WCourse::SupportPage);
+    add(tr("Show Storage Location"), &WCourse::ShowStorage);
+    add(tr("Change Storage Location"), &WCourse::ChangeStorage);
+    add(tr("Delete Files"), &WCourse::ConfirmDeleteFiles);
+    add(tr("Delete Course"), &WCourse::ConfirmDeleteCourse);
+    return menu;
+}
+
+void WCourse::Menu(const QPoint& point)
+{
+    QMenu* menu = BuildMenu();
+    menu->exec(point);
+    menu->deleteLater();
+}
+
+void WCourse::SupportPage()
+{
+    QDesktopServices::openUrl(QUrl(ServerAddress::Support(lid, cid)));
+}
+
+void WCourse::ShowStorage()
+{
+    StorageView::Show(window(), path);
+}
+
+void WCourse::ChangeStorage()
+{
+    const QString chosen = FolderChoice::Ask(window(), tr("Choose New Location"), path);
+    if (chosen.isEmpty())
+        return;
+    // Files are not moved; the tile keeps the new folder even when the
+    // update fails, as the user sees it chosen.
+    path = chosen;
+    CourseStore::SetPath(lid, cid, path);
+    CheckStorage();
+}
+
+void WCourse::Confirm(const QString& message, const QString& action, std::function<void()> confirmed)
+{
+    auto* dialog = new WDialog(window());
+    dialog->AddButton(tr("Cancel"), nullptr);
+    dialog->AddButton(action, std::move(confirmed));
+    dialog->SetText(message, true);
+}
+
+void WCourse::ConfirmDeleteFiles()
+{
+    Confirm(tr("Delete %1 Files?").arg(searchTitle.toHtmlEscaped()), tr("Delete Files"), [this] { DeleteFiles(); });
+}
+
+void WCourse::DeleteFiles()
+{
+    QJsonObject info;
+    QJsonArray items;
+    if (const auto course = CourseStore::Find(lid, cid)) {
+        info = QJsonDocument::fromJson(course->info).object();
+        items = QJsonDocument::fromJson(course->data).array();
+    }
+    const CourseFiles::Outcome outcome = CourseFiles::Delete(path, CourseFiles::Pictures(info, items));
+    CheckStorage();
+    if (outcome.failed.isEmpty())
+        return;
+    auto* dialog = new WDialog(window());
+    dialog->AddButton(tr("Close"), nullptr);
+    dialog->SetText(tr("Delete Failed %1.").arg(outcome.failed.size()), true);
+}
+
+void WCourse::ConfirmDeleteCourse()
+{
+    Confirm(tr("Delete %1 Course?").arg(searchTitle.toHtmlEscaped()), tr("Delete Course"), [this] {
+        CourseStore::Delete(lid, cid);
+        emit Deleted();
+    });
+}
+
+bool WCourse::event(QEvent* event)
+{
+    if (!isEnabled())
+        return QWidget::event(event);
+    const RowPress press = RowPress::Read(event);
+    if (!press.handled)
+        return QWidget::event(event);
+    if (press.kind == RowPress::Open)
+        emit Open(lid, cid);
+    else if (press.kind == RowPress::Menu)
+        Menu(press.point);
+    return true;
+}

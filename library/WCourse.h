@@ -1,0 +1,57 @@
+#pragma once
+
+#include "store/CourseStore.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QMenu;
+
+// A course tile of the course list: title, description and, when its
+// storage folder is missing or read-only, a warning. A left click asks to
+// open the course; a right click or a tap-and-hold opens its management menu.
+class WCourse : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit WCourse(const CourseStore::Tile& tile, QWidget* parent = nullptr);
+
+    const QByteArray& Lid() const { return lid; }
+    const QByteArray& Cid() const { return cid; }
+    const QString& Path() const { return path; }
+    const QString& SearchTitle() const { return searchTitle; }
+    const QString& SearchDescription() const { return searchDescription; }
+    // The storage warning; hidden while the folder can be written.
+    QLabel* Warning() const { return warning; }
+
+    // Opens the management menu at a global point and runs it.
+    void Menu(const QPoint& point);
+    // The menu's entries; the caller owns it.
+    QMenu* BuildMenu();
+
+signals:
+    void Open(const QByteArray& lid, const QByteArray& cid);
+    // The course row is gone from the library.
+    void Deleted();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void SupportPage();
+    void ShowStorage();
+    void ChangeStorage();
+    void ConfirmDeleteFiles();
+    void DeleteFiles();
+    void ConfirmDeleteCourse();
+    void CheckStorage();
+    void Confirm(const QString& message, const QString& action, std::function<void()> confirmed);
+
+    QByteArray lid;
+    QByteArray cid;
+    QString path;
+    QString searchTitle;
+    QString searchDescription;
+    QLabel* warning;
+};

@@ -1,0 +1,56 @@
+#include "library/WSegHead.h"
+
+#include "app/Elision.h"
+#include "app/Icons.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+constexpr double Dimmed = 0.3;
+// Not quite 1, as a fully opaque effect would stop drawing through it.
+constexpr double Undimmed = 0.999;
+}  // namespace
+
+WSegHead::WSegHead(const QString& title, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("head"));
+    setCursor(Qt::PointingHandCursor);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(15, 15, 15, 0);
+    layout->setSpacing(0);
+    name = new QLabel(Elision::Elide(title), this);
+    name->setObjectName(QStringLiteral("name"));
+    name->setToolTip(title);
+    arrow = new QLabel(this);
+    fade = new QGraphicsOpacityEffect(arrow);
+    fade->setOpacity(1.0);
+    arrow->setGraphicsEffect(fade);
+    layout->addWidget(name);
+    layout->addStretch();
+    layout->addWidget(arrow);
+}
+
+void WSegHead::SetArrow(bool open)
+{
+    arrow->setPixmap(Icons::Get(open ? QStringLiteral("dw") : QStringLiteral("uw")));
+}
+
+void WSegHead::SetClickable(bool on)
+{
+    clickable = on;
+    fade->setOpacity(on ? Undimmed : Dimmed);
+}
+
+double WSegHead::ArrowOpacity() const
+{
+    return fade->opacity();
+}
+
+void WSegHead::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && clickable)
+        emit Clicked();
+}

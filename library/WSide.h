@@ -1,0 +1,91 @@
+#pragma once
+
+#include "library/WMediaType.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFrame>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSqlError>
+
+class CourseAdder;
+class QNetworkAccessManager;
+class SCourse;
+class SCourses;
+class SDownloads;
+class SSettings;
+class SWelcome;
+class WContent;
+class WMedia;
+
+// The side area: the fixed-width column of the main window that shows one
+// screen at a time: the course list (or, with an empty library, the welcome
+// screen), the download list, the settings and the open course's content.
+// It switches between them itself; everything that reaches beyond the side
+// area is reported to the main window by a signal.
+class WSide : public QFrame {
+    Q_OBJECT
+
+public:
+    // First step: the course list, loaded. network serves the check of a
+    // course link.
+    explicit WSide(QNetworkAccessManager& network, QWidget* parent = nullptr);
+    // Second step: the download list, the settings and the content screen.
+    void Build();
+
+    SCourses* Courses() const { return courses; }
+    SWelcome* Welcome() const { return welcome; }
+    SDownloads* Downloads() const { return downloads; }
+    SSettings* Settings() const { return settings; }
+    SCourse* Course() const { return course; }
+
+    // Hides every screen and shows the course list again, rebuilt (the
+    // welcome screen when the library is empty).
+    void ShowCourses();
+    void ShowDownloads();
+    void ShowSettings();
+    // Replaces the course list by the content screen of a course.
+    void OpenCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& items,
+                    const QJsonObject& userState);
+    // Asks for a course link and adds its course.
+    void AskCourseLink();
+    // Adds the course of a link (pasted, or dropped on the window).
+    void AddCourse(const QString& link);
+
+signals:
+    // A course tile or a newly added course asks to be opened.
+    void Open(const QByteArray& lid, const QByteArray& cid);
+    // The content screen's back button: the course is to be closed.
+    void CloseCourse();
+    void Activate(WContent* row);
+    void AddDownload(WMedia* item, int variant);
+    void DeleteFiles(WMedia* item);
+    // The main area is to return to its logo view (before the download list
+    // or the settings are shown).
+    void Logo();
+    void DbFailed(const QSqlError& error);
+    // A setting was stored (its configuration key).
+    void SettingChanged(const QString& key);
+    // The user wants the program restarted (the language changed).
+    void Restart();
+    // The user confirmed deleting the database.
+    void ResetDatabase();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void HideAll();
+    void HideCourses();
+    void Failed(const QString& message);
+    void SetBusy(bool busy);
+
+    SCourses* courses;
+    SWelcome* welcome;
+    SDownloads* downloads = nullptr;
+    SSettings* settings = nullptr;
+    SCourse* course = nullptr;
+    CourseAdder* adder;
+};

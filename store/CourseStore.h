@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSqlError>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+// The statements the library runs on the courses table, one function each.
+class CourseStore {
+public:
+    // What the course list shows of a course.
+    struct Tile {
+        QByteArray lid;
+        QByteArray cid;
+        QString path;
+        QByteArray info;  // JSON text, possibly not JSON at all
+    };
+    // A whole course row.
+    struct Course {
+        QByteArray lid;
+        QByteArray cid;
+        QByteArray data;  // JSON text, possibly empty
+        QByteArray info;  // JSON text, possibly empty
+        QString path;
+        qint64 sync = 0;  // 0 while never refreshed
+        qint64 last = 0;
+    };
+
+    // Every course, most recently opened first. The error of a failed query.
+    static QSqlError Tiles(QVector<Tile>& tiles);
+    // The course's row; none when it is not in the library (error set when
+    // the query failed).
+    static std::optional<Course> Find(const QByteArray& lid, const QByteArray& cid, QSqlError* error = nullptr);
+    // A new course with its storage folder, opened just now; its content
+    // comes with its refresh.
+    static QSqlError Insert(const QByteArray& lid, const QByteArray& cid, const QString& path, qint64 last);
+    // The moment the course was last opened (milliseconds since the epoch).
+    static bool SetLast(const QByteArray& lid, const QByteArray& cid, qint64 last);
+    static bool SetPath(const QByteArray& lid, const QByteArray& cid, const QString& path);
+    // Only the course row goes; its files, downloads and saved positions stay.
+    static bool Delete(const QByteArray& lid, const QByteArray& cid);
+};

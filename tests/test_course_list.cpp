@@ -1,0 +1,438 @@
+// The course list and the welcome screen: tiles in the order of their last
+// opening, unreadable rows, storage warnings, the management menu (support
+// page, show and change the storage folder, delete files, delete course),
+// search over the tiles and a failing query.
+#include "app/Config.h"
+#include "app/WDialog.h"
+#include "controls/BButton.h"
+#include "downloads/SDownloads.h"
+#include "library/FolderChoice.h"
+#include "library/SCourses.h"
+#include "library/SWelcome.h"
+#include "library/WAction.h"
+#include "library/WCourse.h"
+#include "library/WSide.h"
+#include "settings/SSettings.h"
+#include "support/SideFixture.h"
+#include "support/UrlCatcher.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QByteArray Lid = QByteArray::fromHex("aaaaaaaaaaaaaaaaaaaaaaaa");
+
+QByteArray Cid(char n)
+{
+    return QByteArray(11, '\x0c') + n;
+}
+
+QJsonObject Info(const QString& name, const QString& description = QString())
+{
+    return {{"name", name}, {"desc", description}};
+}
+
+void Write(const QString& path, const QByteArray& bytes = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList Texts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+
+void Choose(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            action->trigger();
+            return;
+        }
+    }
+    QFAIL(qPrintable("no menu entry " + text));
+}
+}  // namespace
+
+class TestCourseList : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SideFixture> fixture;
+    QNetworkAccessManager network;
+    std::unique_ptr<WSide> side;
+    QTemporaryDir storage;
+
+    WSide& Side()
+    {
+        side = std::make_unique<WSide>(network);
+        side->Build();
+        side->resize(350, 600);
+        side->show();
+        return *side;
+    }
+
+    QList<WCourse*> Tiles() const
+    {
+        return side->Courses()->Content()->findChildren<WCourse*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+    WCourse* Tile(const QByteArray& cid) const
+    {
+        for (WCourse* tile : Tiles()) {
+            if (tile->Cid() == cid)
+                return tile;
+        }
+        return nullptr;
+    }
+
+    QString Folder(const QString& name) const { return storage.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        fixture = std::make_unique<SideFixture>();
+        qputenv("MARENDO_SERVER_HOST", "app.marendo.test");
+        qRegisterMetaType<QSqlError>();
+    }
+
+    void init()
+    {
+        SideFixture::Clear();
+        FolderChoice::Install(nullptr);
+    }
+
+    void cleanup()
+    {
+        SideFixture::CloseDialogs();
+        side.reset();
+    }
+
+    void emptyLibraryShowsTheWelcomeScreen()
+    {
+        WSide& area = Side();
+        QVERIFY(!area.Courses()->isVisible());
+        QVERIFY(area.Welcome()->isVisible());
+        QVERIFY(!area.Welcome()->Back()->isVisible());
+        QVERIFY(area.Welcome()->AddButton()->isVisible());
+
+        QSignalSpy logo(&area, &WSide::Logo);
+        area.Welcome()->DownloadsButton()->click();
+        QCOMPARE(logo.size(), 1);
+        QVERIFY(area.Downloads()->isVisible());
+        QVERIFY(!area.Welcome()->isVisible());
+        area.Downloads()->Back()->click();
+        QVERIFY(area.Welcome()->isVisible());
+
+        area.Welcome()->SettingsButton()->click();
+        QCOMPARE(logo.size(), 2);
+        QVERIFY(area.Settings()->isVisible());
+        area.Settings()->Back()->click();
+        QVERIFY(area.Welcome()->isVisible());
+
+        // "Add Course" asks for the link.
+        area.Welcome()->AddButton()->click();
+        QCOMPARE(SideFixture::Dialogs().size(), 1);
+        QVERIFY(SideFixture::Dialogs().first()->findChild<QLineEdit*>());
+    }
+
+    void tilesMostRecentlyOpenedFirst()
+    {
+        SideFixture::AddCourse(Lid, Cid(1), Folder("one"), Info("Older", "<b>First</b> course"), 100);
+        SideFixture::AddCourse(Lid, Cid(2), Folder("two"), Info("Newest Course"), 300);
+        SideFixture::AddCourse(Lid, Cid(3), Folder("three"), Info("Middle"), 200);
+        WSide& area = Side();
+        QVERIFY(area.Courses()->isVisible());
+        QVERIFY(area.Courses()->isEnabled());
+        QVERIFY(!area.Welcome()->isVisible());
+        QVERIFY(!area.Courses()->Back()->isVisible());
+        QCOMPARE(area.Courses()->Title()->text(), QStringLiteral("Courses List"));
+        const QList<WCourse*> tiles = Tiles();
+        QCOMPARE(tiles.size(), 3);
+        QCOMPARE(tiles.at(0)->Cid(), Cid(2));
+        QCOMPARE(tiles.at(1)->Cid(), Cid(3));
+        QCOMPARE(tiles.at(2)->Cid(), Cid(1));
+
+        auto* title = tiles.at(0)->findChild<QLabel*>("name");
+        QCOMPARE(title->text(), QStringLiteral("\u200ENewest Course"));
+        QCOMPARE(title->toolTip(), QStringLiteral("newest course"));
+        QCOMPARE(title->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(tiles.at(2)->findChild<QLabel*>("desc")->text(),
+                 QStringLiteral("<div dir='ltr' style='line-height: 1.1;'><b>First</b> course</div>"));
+        QVERIFY(tiles.at(2)->y() > tiles.at(1)->y());
+
+        // Opening a course: the tile asks, the list does not decide.
+        QSignalSpy open(&area, &WSide::Open);
+        QTest::mouseClick(tiles.at(1), Qt::LeftButton);
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.at(0).at(0).toByteArray(), Lid);
+        QCOMPARE(open.at(0).at(1).toByteArray(), Cid(3));
+        tiles.at(1)->setEnabled(false);
+        QTest::mouseClick(tiles.at(1), Qt::LeftButton);
+        QCOMPARE(open.size(), 1);
+    }
+
+    void unreadableRowsStillMakeTiles()
+    {
+        SideFixture::AddCourse(Lid, Cid(1), Folder("one"), "not json", "[broken", 2);
+        SideFixture::AddCourse(Lid, Cid(2), QString(), QByteArray(), QByteArray(), 1);
+        Side();
+        const QList<WCourse*> tiles = Tiles();
+        QCOMPARE(tiles.size(), 2);
+        // Nothing readable to show: the identifier stands in, so there is something to click.
+        QCOMPARE(tiles.at(0)->findChild<QLabel*>("name")->text(), "\u200E" + QString::fromLatin1(Cid(1).toHex()));
+        QCOMPARE(tiles.at(0)->SearchTitle(), QString());
+        QVERIFY(tiles.at(1)->Warning()->isVisible());
+    }
+
+    void storageWarnings()
+    {
+        QDir().mkpath(Folder("present"));
+        SideFixture::AddCourse(Lid, Cid(1), Folder("present"), Info("Present"), 2);
+        SideFixture::AddCourse(Lid, Cid(2), Folder("moved away"), Info("Moved"), 1);
+        Side();
+        QVERIFY(!Tile(Cid(1))->Warning()->isVisible());
+        QVERIFY(Tile(Cid(2))->Warning()->isVisible());
+        QCOMPARE(Tile(Cid(2))->Warning()->objectName(), QStringLiteral("error"));
+        QVERIFY(Tile(Cid(2))->Warning()->text().contains("Storage Missing."));
+    }
+
+    void readOnlyStorageIsShown()
+    {
+        const QString folder = Folder("readonly");
+        QDir().mkpath(folder);
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=1m", "tmpfs", folder}) != 0)
+            QSKIP("a read-only file system cannot be mounted here");
+        SideFixture::AddCourse(Lid, Cid(1), folder, Info("Read only"), 1);
+        Side();
+        const bool shown = Tile(Cid(1))->Warning()->isVisible();
+        const QString text = Tile(Cid(1))->Warning()->text();
+        QProcess::execute("umount", {folder});
+        QVERIFY(shown);
+        QVERIFY(text.contains("Storage Read Only."));
+    }
+
+    void menuEntriesAndSupportPage()
+    {
+        SideFixture::AddCourse(Lid, Cid(1), Folder("one"), Info("One"), 1);
+        Side();
+        std::unique_ptr<QMenu> menu(Tile(Cid(1))->BuildMenu());
+        QCOMPARE(Texts(menu.get()), (QStringList{"Support Page", "Show Storage Location", "Change Storage Location",
+                                                 "Delete Files", "Delete Course"}));
+        for (QAction* action : menu->actions())
+            QVERIFY(qobject_cast<WAction*>(action)->Label()->text() == action->text());
+
+        UrlCatcher urls({"https", "file"});
+        Choose(menu.get(), "Support Page");
+        QCOMPARE(urls.opened, (QList<QUrl>{QUrl("https://app.marendo.test/aaaaaaaaaaaaaaaaaaaaaaaa/"
+                                              "0c0c0c0c0c0c0c0c0c0c0c01")}));
+    }
+
+    void showStorageLocation()
+    {
+        QDir().mkpath(Folder("here"));
+        SideFixture::AddCourse(Lid, Cid(1), Folder("here"), Info("Here"), 2);
+        SideFixture::AddCourse(Lid, Cid(2), Folder("gone"), Info("Gone"), 1);
+        Side();
+        UrlCatcher urls({"https", "file"});
+        std::unique_ptr<QMenu> present(Tile(Cid(1))->BuildMenu());
+        Choose(present.get(), "Show Storage Location");
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(Folder("here"))});
+        QVERIFY(SideFixture::Dialogs().isEmpty());
+
+        // A folder the file manager cannot show: its path, to be copied.
+        std::unique_ptr<QMenu> missing(Tile(Cid(2))->BuildMenu());
+        Choose(missing.get(), "Show Storage Location");
+        QCOMPARE(urls.opened.size(), 1);
+        QCOMPARE(SideFixture::Dialogs().size(), 1);
+        WDialog* dialog = SideFixture::Dialogs().first();
+        QVERIFY(SideFixture::Message(dialog).contains(Folder("gone")));
+        QVERIFY(SideFixture::Press(dialog, "Copy"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), Folder("gone"));
+    }
+
+    void changeStorageLocation()
+    {
+        QDir().mkpath(Folder("old"));
+        Write(Folder("old") + "/c0ffee000000000000000003.mave");
+        SideFixture::AddCourse(Lid, Cid(1), Folder("old"), Info("Moving"), 1);
+        Side();
+        QString asked;
+        FolderChoice::Install([&](QWidget*, const QString& title, const QString& start) {
+            asked = title + "|" + start;
+            return QString();
+        });
+        std::unique_ptr<QMenu> menu(Tile(Cid(1))->BuildMenu());
+        Choose(menu.get(), "Change Storage Location");
+        QCOMPARE(asked, "Choose New Location|" + Folder("old"));
+        QCOMPARE(Tile(Cid(1))->Path(), Folder("old"));
+        QSqlQuery path("SELECT path FROM courses");
+        QVERIFY(path.next());
+        QCOMPARE(path.value(0).toString(), Folder("old"));
+
+        FolderChoice::Install([&](QWidget*, const QString&, const QString&) { return Folder("new"); });
+        Choose(menu.get(), "Change Storage Location");
+        QCOMPARE(Tile(Cid(1))->Path(), Folder("new"));
+        QSqlQuery changed("SELECT path FROM courses");
+        QVERIFY(changed.next());
+        QCOMPARE(changed.value(0).toString(), Folder("new"));
+        // Files are not moved; the new folder does not exist yet.
+        QVERIFY(QFile::exists(Folder("old") + "/c0ffee000000000000000003.mave"));
+        QVERIFY(Tile(Cid(1))->Warning()->isVisible());
+    }
+
+    void deleteFilesKeepsTheUsersFile()
+    {
+        const QString folder = Folder("mixed");
+        const QJsonObject course = SideFixture::Course();
+        Write(folder + "/c0ffee000000000000000003.mave");
+        Write(folder + "/c0ffee000000000000000003L.mave");
+        Write(folder + "/c0ffee000000000000000007.mave");
+        Write(folder + "/my thesis.docx", "the user's");
+        Write(folder + "/data/hello.png");
+        Write(folder + "/data/podcast.png");
+        Write(folder + "/data/cover.png");
+        Write(folder + "/data/scan.png", "the user's");
+        SideFixture::AddCourse(Lid, Cid(1), folder,
+                               QJsonDocument(course.value("info").toObject()).toJson(QJsonDocument::Compact),
+                               QJsonDocument(course.value("data").toArray()).toJson(QJsonDocument::Compact), 1);
+        Side();
+        std::unique_ptr<QMenu> menu(Tile(Cid(1))->BuildMenu());
+        Choose(menu.get(), "Delete Files");
+        QCOMPARE(SideFixture::Dialogs().size(), 1);
+        WDialog* confirm = SideFixture::Dialogs().first();
+        QCOMPARE(SideFixture::Message(confirm), QStringLiteral("<div>Delete practical course making Files?</div>"));
+        QVERIFY(SideFixture::Press(confirm, "Cancel"));
+        QVERIFY(QFile::exists(folder + "/c0ffee000000000000000003.mave"));
+
+        Choose(menu.get(), "Delete Files");
+        QVERIFY(SideFixture::Press(SideFixture::Dialogs().last(), "Delete Files"));
+        QDir dir(folder);
+        QCOMPARE(dir.entryList(QDir::Files), QStringList{"my thesis.docx"});
+        QCOMPARE(QDir(folder + "/data").entryList(QDir::Files), QStringList{"scan.png"});
+        QCOMPARE(SideFixture::Count("courses"), 1);
+        QVERIFY(SideFixture::Dialogs().isEmpty());
+    }
+
+    void deleteCourseKeepsFilesAndOtherRows()
+    {
+        Write(Folder("kept") + "/c0ffee000000000000000003.mave");
+        SideFixture::AddCourse(Lid, Cid(1), Folder("kept"), Info("Leaving"), 2);
+        SideFixture::AddCourse(Lid, Cid(2), Folder("other"), Info("Staying"), 1);
+        QSqlQuery download;
+        download.prepare("INSERT INTO downloads (lid, cid, mid, low, size, name) VALUES (?, ?, ?, 0, 10, 'x')");
+        download.addBindValue(Lid);
+        download.addBindValue(Cid(1));
+        download.addBindValue(QByteArray(12, '\x03'));
+        QVERIFY(download.exec());
+        QVERIFY(QSqlQuery().exec("INSERT INTO metas (id, key, num) VALUES (x'0303', 0, 42)"));
+
+        WSide& area = Side();
+        // The menus belong to their tiles, which the reload deletes.
+        Choose(Tile(Cid(1))->BuildMenu(), "Delete Course");
+        QCOMPARE(SideFixture::Message(SideFixture::Dialogs().first()),
+                 QStringLiteral("<div>Delete leaving Course?</div>"));
+        QVERIFY(SideFixture::Press(SideFixture::Dialogs().first(), "Delete Course"));
+        QCOMPARE(SideFixture::Count("courses"), 1);
+        QCOMPARE(SideFixture::Count("downloads"), 1);
+        QCOMPARE(SideFixture::Count("metas"), 1);
+        QVERIFY(QFile::exists(Folder("kept") + "/c0ffee000000000000000003.mave"));
+        // The list is rebuilt a moment later, without the course.
+        QTRY_COMPARE(Tiles().size(), 1);
+        QCOMPARE(Tiles().first()->Cid(), Cid(2));
+
+        // Deleting the last course leads to the welcome screen.
+        Choose(Tiles().first()->BuildMenu(), "Delete Course");
+        QVERIFY(SideFixture::Press(SideFixture::Dialogs().first(), "Delete Course"));
+        QTRY_VERIFY(area.Welcome()->isVisible());
+        QVERIFY(!area.Courses()->isVisible());
+    }
+
+    void searchOverTiles()
+    {
+        SideFixture::AddCourse(Lid, Cid(1), Folder("a"), Info("Digital Photography", "Light and <i>shadow</i>"), 3);
+        SideFixture::AddCourse(Lid, Cid(2), Folder("b"), Info("Cooking", "Bread and soup"), 2);
+        SideFixture::AddCourse(Lid, Cid(3), Folder("c"), Info("Photo Editing", "Colours"), 1);
+        WSide& area = Side();
+        SCourses* list = area.Courses();
+        list->Search("photo");
+        QVERIFY(Tile(Cid(1))->isVisible());
+        QVERIFY(!Tile(Cid(2))->isVisible());
+        QVERIFY(Tile(Cid(3))->isVisible());
+        list->Search("shadow");
+        QVERIFY(Tile(Cid(1))->isVisible());
+        QVERIFY(!Tile(Cid(3))->isVisible());
+        list->Search(QString());
+        for (WCourse* tile : Tiles())
+            QVERIFY(tile->isVisible());
+
+        // Rebuilding the list forgets the search row.
+        list->SearchButton()->click();
+        QVERIFY(list->SearchRow()->isVisible());
+        list->Field()->setText("cook");
+        area.ShowCourses();
+        QVERIFY(!list->SearchRow()->isVisible());
+        QVERIFY(list->TitleRow()->isVisible());
+        QVERIFY(list->Field()->text().isEmpty());
+    }
+
+    void headerButtonsSwitchScreens()
+    {
+        SideFixture::AddCourse(Lid, Cid(1), Folder("a"), Info("A"), 1);
+        WSide& area = Side();
+        QSignalSpy logo(&area, &WSide::Logo);
+        area.Courses()->DownloadsButton()->click();
+        QCOMPARE(logo.size(), 1);
+        QVERIFY(area.Downloads()->isVisible());
+        QVERIFY(!area.Courses()->isVisible());
+        area.Downloads()->Back()->click();
+        QVERIFY(area.Courses()->isVisible());
+        area.Courses()->SettingsButton()->click();
+        QCOMPARE(logo.size(), 2);
+        QVERIFY(area.Settings()->isVisible());
+        QVERIFY(!area.Downloads()->isVisible());
+        area.Settings()->Back()->click();
+        QVERIFY(area.Courses()->isVisible());
+        QCOMPARE(area.Courses()->DownloadsButton()->toolTip(), QStringLiteral("Scheduled Downloads"));
+        QCOMPARE(area.Courses()->SettingsButton()->toolTip(), QStringLiteral("Settings"));
+        QCOMPARE(area.Courses()->AddButton()->toolTip(), QStringLiteral("Add Course"));
+    }
+
+    // Last: the courses table is gone afterwards.
+    void failingQueryIsReported()
+    {
+        SideFixture::AddCourse(Lid, Cid(1), Folder("a"), Info("A"), 1);
+        QVERIFY(QSqlQuery().exec("ALTER TABLE courses RENAME TO gone"));
+        auto area = std::make_unique<WSide>(network);
+        QSignalSpy failed(area.get(), &WSide::DbFailed);
+        QVERIFY(!area->Courses()->Load());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).value<QSqlError>().type(), QSqlError::StatementError);
+        QVERIFY(!area->Courses()->isVisible());
+        // The welcome screen keeps the settings (and their database reset) in reach.
+        area->ShowCourses();
+        QVERIFY(!area->Welcome()->isHidden());
+        QVERIFY(QSqlQuery().exec("ALTER TABLE gone RENAME TO courses"));
+    }
+};
+
+QTEST_MAIN(TestCourseList)
+#include "test_course_list.moc"

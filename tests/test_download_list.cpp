@@ -1,0 +1,239 @@
+// The download list over the real queue and worker, fetching from the course
+// server: the information texts, rows added and deleted, a transfer that
+// progresses, pauses and completes, error rows and "Reset Errors", a row
+// whose course left the library, the folder and help buttons.
+#include "app/WDialog.h"
+#include "controls/BButton.h"
+#include "downloads/SDownloads.h"
+#include "downloads/WDownload.h"
+#include "playback/MediaFile.h"
+#include "support/CourseServer.h"
+#include "support/SideFixture.h"
+#include "support/UrlCatcher.h"
+#include "video/WLoad.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class TestDownloadList : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SideFixture> fixture;
+    std::unique_ptr<CourseServer> server;
+    std::unique_ptr<SDownloads> list;
+    QTemporaryDir storage;
+    QDateTime clock;
+    const QByteArray lid = QByteArray(12, '\x5a');
+    const QByteArray cid = QByteArray(12, '\x6b');
+    static constexpr qint64 MediaSize = 40000;
+
+    static QByteArray Mid(char n) { return QByteArray(11, '\x7c') + n; }
+    QString Folder() const { return storage.filePath("course"); }
+
+    SDownloads& Make()
+    {
+        list = std::make_unique<SDownloads>(nullptr, [this] { return clock; });
+        list->resize(350, 400);
+        list->show();
+        return *list;
+    }
+
+    // The window 1 to 6, open at 03:00.
+    void OpenWindow()
+    {
+        clock = QDateTime(QDate(2024, 3, 16), QTime(3, 0));
+        list->SetWindow(1, 6);
+        QVERIFY(list->Queue().WindowOpen());
+    }
+
+    void Serve(char n)
+    {
+        QByteArray bytes(MediaFile::HeaderLength(3) + MediaSize, '\x11');
+        bytes[0] = 3;
+        QVERIFY(server->AddMedia(lid, cid, MediaFile::FileName(Mid(n), false), bytes));
+    }
+
+    WDownload* OnlyRow() const { return list->Rows().size() == 1 ? list->Rows().first() : nullptr; }
+
+private slots:
+    void initTestCase()
+    {
+        fixture = std::make_unique<SideFixture>();
+        server = std::make_unique<CourseServer>();
+        QVERIFY2(server->Start(), qPrintable(server->Error()));
+    }
+
+    void cleanupTestCase() { server.reset(); }
+
+    void init()
+    {
+        SideFixture::Clear();
+        QVERIFY(server->Reset());
+        QDir(Folder()).removeRecursively();
+        QVERIFY(QDir().mkpath(Folder()));
+        SideFixture::AddCourse(lid, cid, Folder(), QJsonObject{{"name", "Course"}}, 1);
+        clock = QDateTime(QDate(2024, 3, 16), QTime(12, 0));
+    }
+
+    void cleanup()
+    {
+        SideFixture::CloseDialogs();
+        list.reset();
+    }
+
+    void emptyAndOff()
+    {
+        SDownloads& downloads = Make();
+        QCOMPARE(downloads.Title()->text(), QStringLiteral("Download List"));
+        QVERIFY(downloads.Rows().isEmpty());
+        QVERIFY(downloads.EmptyLabel()->isVisible());
+        QCOMPARE(downloads.EmptyLabel()->text(), QStringLiteral("Downloads Empty."));
+        QVERIFY(downloads.OffLabel()->isVisible());
+        QVERIFY(downloads.OffLabel()->y() < downloads.EmptyLabel()->y());
+        QVERIFY(!downloads.PauseButton()->isVisible());
+        QVERIFY(!downloads.ResetButton()->isVisible());
+        QVERIFY(downloads.HelpButton()->isVisible());
+        QCOMPARE(downloads.HelpButton()->toolTip(), QStringLiteral("Downloads Help"));
+
+        downloads.SetWindow(1, 6);
+        QVERIFY(!downloads.OffLabel()->isVisible());
+        QVERIFY(downloads.PauseButton()->isVisible());
+        downloads.SetWindow(-1, 0);
+        QVERIFY(downloads.OffLabel()->isVisible());
+        QVERIFY(!downloads.PauseButton()->isVisible());
+
+        UrlCatcher urls({"https", "file"});
+        downloads.HelpButton()->click();
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl("https://app.marendo.test/player/help/downloads")});
+    }
+
+    void rowsAddedAndDeleted()
+    {
+        SDownloads& downloads = Make();
+        const QString longName = "A media item whose name is far too long to fit into the row of the list";
+        downloads.Add(lid, cid, Mid(1), false, MediaSize, "Short");
+        downloads.Add(lid, cid, Mid(2), true, MediaSize, longName);
+        QCOMPARE(downloads.Rows().size(), 2);
+        QVERIFY(!downloads.EmptyLabel()->isVisible());
+        QCOMPARE(SideFixture::Count("downloads"), 2);
+        WDownload* second = downloads.Rows().at(1);
+        QVERIFY(second->Name()->text().endsWith(QChar(0x2026)));
+        QVERIFY(second->Name()->fontMetrics().horizontalAdvance(second->Name()->text()) <= 200);
+        QCOMPARE(second->Name()->toolTip(), longName);
+        QVERIFY(second->Percent()->text().isEmpty());
+        QVERIFY(!second->Spinner());
+        QVERIFY(!second->ErrorIcon());
+        QCOMPARE(second->DeleteButton()->toolTip(), QStringLiteral("Delete"));
+
+        // Rows come back in order after a restart.
+        list.reset();
+        SDownloads& again = Make();
+        QCOMPARE(again.Rows().size(), 2);
+        QCOMPARE(again.Rows().at(0)->Name()->text(), QStringLiteral("Short"));
+        QVERIFY(!again.EmptyLabel()->isVisible());
+
+        again.Rows().at(0)->DeleteButton()->click();
+        QCOMPARE(again.Rows().size(), 1);
+        QVERIFY(!again.EmptyLabel()->isVisible());
+        again.Rows().at(0)->DeleteButton()->click();
+        QVERIFY(again.Rows().isEmpty());
+        QVERIFY(again.EmptyLabel()->isVisible());
+        QCOMPARE(SideFixture::Count("downloads"), 0);
+    }
+
+    void transferProgressesPausesAndCompletes()
+    {
+        Serve(1);
+        QVERIFY(server->SetRule({{"path", "*.mave"}, {"times", 1}, {"stall_after", 10000}, {"stall_seconds", 60}}));
+        SDownloads& downloads = Make();
+        downloads.Add(lid, cid, Mid(1), false, MediaSize, "Lesson");
+        WDownload* row = OnlyRow();
+        QVERIFY(row);
+        OpenWindow();
+        QCOMPARE(downloads.PauseButton()->icon().cacheKey() != 0, true);
+        QVERIFY(row->Spinner());
+        QTRY_VERIFY(row->Spinner()->isVisible());
+        QVERIFY(row->Spinner()->Spinning());
+        // 10000 of 40184 bytes arrive, then the host stalls.
+        QTRY_COMPARE_WITH_TIMEOUT(row->Percent()->text(), QStringLiteral("24%"), 20000);
+
+        downloads.PauseButton()->click();
+        QVERIFY(downloads.Queue().Paused());
+        QTRY_VERIFY_WITH_TIMEOUT(!row->Spinner()->isVisible(), 20000);
+        QCOMPARE(row->Percent()->text(), QStringLiteral("24%"));
+        QVERIFY(!row->ErrorIcon());
+
+        downloads.PauseButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(downloads.Rows().isEmpty(), 20000);
+        QVERIFY(downloads.EmptyLabel()->isVisible());
+        QCOMPARE(QFileInfo(QDir(Folder()).filePath(MediaFile::FileName(Mid(1), false))).size(),
+                 MediaFile::HeaderLength(3) + MediaSize);
+    }
+
+    void errorsAndTheirReset()
+    {
+        // The host refuses the file; another row's course has left the library;
+        // a third row's folder cannot hold files.
+        QVERIFY(server->SetRule({{"path", "*.mave"}, {"status", 404}}));
+        QFile blocker(storage.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QByteArray brokenCid(12, '\x6c');
+        SideFixture::AddCourse(lid, brokenCid, storage.filePath("blocker/course"), QJsonObject(), 1);
+        SDownloads& downloads = Make();
+        downloads.Add(lid, cid, Mid(1), false, MediaSize, "Refused");
+        downloads.Add(QByteArray(12, '\x01'), cid, Mid(2), false, MediaSize, "Orphan");
+        downloads.Add(lid, brokenCid, Mid(3), false, MediaSize, "Unwritable");
+        OpenWindow();
+        const QList<WDownload*> rows = downloads.Rows();
+        QTRY_VERIFY_WITH_TIMEOUT(rows.at(0)->ErrorIcon() && rows.at(1)->ErrorIcon() && rows.at(2)->ErrorIcon(), 20000);
+        QCOMPARE(rows.at(0)->Status(), 404);
+        QVERIFY(rows.at(0)->ErrorIcon()->toolTip().isEmpty());
+        QCOMPARE(rows.at(1)->Status(), int(DownloadQueue::CourseGone));
+        QCOMPARE(rows.at(1)->ErrorIcon()->toolTip(), QStringLiteral("Course Gone."));
+        QCOMPARE(rows.at(2)->Status(), int(SDownloader::CannotOpen));
+        QVERIFY2(QRegularExpression("^File Open [1-9][0-9]*\\.$").match(rows.at(2)->ErrorIcon()->toolTip()).hasMatch(),
+                 qPrintable(rows.at(2)->ErrorIcon()->toolTip()));
+        for (WDownload* row : rows) {
+            QVERIFY(row->ErrorIcon()->isVisible());
+            QVERIFY(!row->Spinner() || !row->Spinner()->isVisible());
+        }
+        QVERIFY(downloads.ResetButton()->isVisible());
+
+        // Reset: icons and button go, and the queue starts again.
+        QVERIFY(server->ClearRules());
+        Serve(1);
+        const int requests = server->Requests().size();
+        downloads.ResetButton()->click();
+        QVERIFY(!downloads.ResetButton()->isVisible());
+        for (WDownload* row : rows)
+            QVERIFY(!row->ErrorIcon()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!downloads.Rows().contains(rows.at(0)), 20000);
+        QVERIFY(server->Requests().size() > requests);
+        // The rows that cannot work fail again on their own.
+        QTRY_VERIFY_WITH_TIMEOUT(rows.at(1)->ErrorIcon()->isVisible() && rows.at(2)->ErrorIcon()->isVisible(), 20000);
+    }
+
+    void folderButton()
+    {
+        SDownloads& downloads = Make();
+        downloads.Add(lid, cid, Mid(1), false, MediaSize, "Here");
+        downloads.Add(QByteArray(12, '\x01'), cid, Mid(2), false, MediaSize, "Orphan");
+        UrlCatcher urls({"https", "file"});
+        QCOMPARE(downloads.Rows().at(0)->FolderButton()->toolTip(), QStringLiteral("Open Folder"));
+        downloads.Rows().at(0)->FolderButton()->click();
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(Folder())});
+        downloads.Rows().at(1)->FolderButton()->click();
+        QCOMPARE(urls.opened.size(), 1);
+        QCOMPARE(SideFixture::Dialogs().size(), 1);
+        QCOMPARE(SideFixture::Message(SideFixture::Dialogs().first()), QStringLiteral("<div>Course Gone.</div>"));
+    }
+};
+
+QTEST_MAIN(TestDownloadList)
+#include "test_download_list.moc"
