@@ -18,7 +18,14 @@ case $kind in
 esac
 build=$root/build-$kind
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$build" "$option"
+if [ "$kind" = tsan ]; then
+    # Only the tests it runs (and what they depend on) are built.
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$option" >/dev/null
+    mapfile -t targets < <(cd "$root/tests" && ls test_engine_*.cpp test_download_*.cpp | sed 's/\.cpp$//')
+    cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+else
+    bash "$root/scripts/build.sh" "$build" "$option"
+fi
 # shellcheck source=scripts/services.sh
 source "$root/scripts/services.sh"
 start_services
