@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Config.h"
+#include "app/SingleInstance.h"
 #include "app/Theme.h"
 #include "app/WDialog.h"
 #include "app/Win.h"
@@ -8,6 +9,7 @@
 #include "store/Database.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QListWidget>
@@ -46,12 +48,26 @@ void Startup::InstallTheme()
     qApp->setStyleSheet(Theme::StyleSheet());
 }
 
-int Startup::Run(QApplication& app)
+int Startup::Run(QApplication& app, const QStringList& links)
 {
     RegisterFonts();
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QCoreApplication::setApplicationName(QStringLiteral("Marendo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARENDO_VERSION));
+    // The desktop matches the window to the installed desktop entry by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MARENDO_APP_ID));
+    // Before the database is opened: one program per data folder.
+    SingleInstance instance(DatabaseFolder());
+    switch (instance.Start(links)) {
+    case SingleInstance::Role::Handed:
+        return 0;
+    case SingleInstance::Role::Silent:
+        qWarning("Marendo is already running with the data folder %s but does not answer.",
+                 qPrintable(QDir::toNativeSeparators(DatabaseFolder())));
+        return 1;
+    case SingleInstance::Role::First:
+        break;
+    }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/icon")));
     InstallTheme();
     BuildSettings::ApplyTrust();
@@ -74,7 +90,21 @@ int Startup::Run(QApplication& app)
     // A close during the window's construction came before there was a loop to quit.
     if (window->Closed())
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Links come from this start's arguments and from later starts; a later
+    // start without any only brings the window to the front.
+    const auto hand = [&window](const QStringList& handed) {
+        if (window->Closed())
+            return;
+        if (handed.isEmpty())
+            window->Link(QString());
+        for (const QString& link : handed)
+            window->Link(link);
+    };
+    if (!links.isEmpty())
+        hand(links);
+    instance.SetReceiver(hand);
     const int code = app.exec();
+    instance.SetReceiver(nullptr);
     window.reset();
     translator.reset();
     return code;

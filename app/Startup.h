@@ -16,7 +16,9 @@ public:
     // Before the application object exists: thread priority and Qt attributes.
     static void PrepareProcess();
     // Everything after the application object exists; returns the exit code.
-    static int Run(QApplication& app);
+    // links: course links to add or open, handed to the program that already
+    // runs with the same data folder if there is one.
+    static int Run(QApplication& app, const QStringList& links = {});
 
     // The language row that the first-run dialog preselects for a locale.
     static int PreselectedLanguage(const QLocale& locale);

@@ -787,3 +787,25 @@ void Win::ResetData()
     StopItem(true, true);
     ResetDatabase();
 }
+
+void Win::Link(const QString& link)
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    if (link.isEmpty())
+        return;
+    // Another course takes the place of the open one (not while an exam runs
+    // or while a course is still being opened); the open one's own link
+    // leaves it as it is.
+    const std::optional<CourseLink::Ids> ids = CourseLink::Parse(link, BuildSettings::ServerHost());
+    if (ids && courseOpen) {
+        if ((ids->lid == lid && ids->cid == cid) || !side->isEnabled())
+            return;
+        CloseCourse();
+        if (courseOpen)
+            return;
+    }
+    side->AddCourse(link);
+}

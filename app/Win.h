@@ -71,6 +71,10 @@ public:
 
     // The window has been closed (possibly before the event loop started).
     bool Closed() const { return closed; }
+    // A course link from outside (the command line or a later start): brings
+    // the window to the front and adds or opens the course, in place of the
+    // open one; an empty link only brings the window to the front.
+    void Link(const QString& link);
 
     WMain* Main() const { return main; }
     WSide* Side() const { return side; }

@@ -6,5 +6,5 @@ int main(int argc, char** argv)
 {
     Startup::PrepareProcess();
     QApplication app(argc, argv);
-    return Startup::Run(app);
+    return Startup::Run(app, app.arguments().mid(1));
 }

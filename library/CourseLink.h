@@ -17,8 +17,9 @@ public:
         QByteArray cid;  // 12 bytes
     };
 
-    // The identifiers of a link to a course on host; none when the text is
-    // no such link.
+    // The identifiers of a link to a course on host, or of the same link in
+    // the program's own scheme, "marendo://<lid>/<cid>" (what a web page
+    // hands over); none when the text is no such link.
     static std::optional<Ids> Parse(const QString& text, const QString& host);
     // The text of something dropped on the window: its first link, or its
     // plain text.

@@ -13,6 +13,7 @@ class MprisRootLinux : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanRaise READ CanRaise)
     Q_PROPERTY(bool HasTrackList READ HasTrackList)
     Q_PROPERTY(QString Identity READ Identity)
+    Q_PROPERTY(QString DesktopEntry READ DesktopEntry)
     Q_PROPERTY(QStringList SupportedUriSchemes READ SupportedUriSchemes)
     Q_PROPERTY(QStringList SupportedMimeTypes READ SupportedMimeTypes)
 
@@ -23,6 +24,9 @@ public:
     bool CanRaise() const { return true; }
     bool HasTrackList() const { return false; }
     QString Identity() const;
+    // The installed desktop entry's name without ".desktop": the sound menu
+    // takes the player's icon and name from it.
+    QString DesktopEntry() const { return QStringLiteral(MARENDO_APP_ID); }
     QStringList SupportedUriSchemes() const { return {}; }
     QStringList SupportedMimeTypes() const { return {}; }
 

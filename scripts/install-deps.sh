@@ -15,6 +15,8 @@ packages=(
   ffmpeg sqlite3 python3 openssl curl
   # the demo course: spoken narration
   espeak-ng
+  # the checks of the installed desktop entry and AppStream metadata
+  desktop-file-utils appstream
   # the check that the Windows desktop layer compiles
   g++-mingw-w64-x86-64-win32
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes

@@ -2,6 +2,7 @@
 # the tests and stops them when the shell exits.
 #   - Xvfb on a free display (OpenGL through Mesa), exported as DISPLAY
 #   - a session D-Bus, exported as DBUS_SESSION_BUS_ADDRESS
+#   - a private runtime folder, exported as XDG_RUNTIME_DIR
 #   - PulseAudio with a null sink whose monitor records what was played,
 #     exported as PULSE_SERVER (sink "marendo_null")
 
@@ -34,6 +35,10 @@ start_services() {
   services_pids+=($!)
   export DISPLAY=":${display}"
   wait_for 10 test -e "/tmp/.X11-unix/X${display}" || { echo "Xvfb did not start" >&2; cat "$services_dir/xvfb.log" >&2; return 1; }
+
+  # The user's private runtime folder, as a desktop session has one.
+  mkdir -m 700 "$services_dir/runtime"
+  export XDG_RUNTIME_DIR="$services_dir/runtime"
 
   dbus-daemon --session --nofork --address="unix:path=$services_dir/bus" >"$services_dir/dbus.log" 2>&1 &
   services_pids+=($!)

@@ -182,6 +182,7 @@ private slots:
 
         QCOMPARE(Get(rootInterface, QStringLiteral("Identity")).toString(), QStringLiteral("Marendo"));
         QCOMPARE(Get(rootInterface, QStringLiteral("CanRaise")).toBool(), true);
+        QCOMPARE(Get(rootInterface, QStringLiteral("DesktopEntry")).toString(), QStringLiteral(MARENDO_APP_ID));
 
         // Nothing loaded: stopped, and a press of the key asks nothing.
         QCOMPARE(Get(playerInterface, QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));

@@ -145,6 +145,18 @@ private slots:
         QTest::newRow("one id") << QStringLiteral("https://%1/%2").arg(Host, Lid) << false;
         QTest::newRow("extra segment") << good + "/x" << false;
         QTest::newRow("dot segments") << QStringLiteral("https://%1/x/../%2/%3").arg(Host, Lid, Cid) << false;
+        const QString scheme = QStringLiteral("marendo://%1/%2").arg(Lid, Cid);
+        QTest::newRow("scheme form") << scheme << true;
+        QTest::newRow("scheme form, trailing slash") << scheme + "/" << true;
+        QTest::newRow("scheme form, white space") << " " + scheme + "\n" << true;
+        QTest::newRow("scheme form, query") << scheme + "?from=page" << true;
+        QTest::newRow("scheme form, capital digits") << QStringLiteral("marendo://%1/%2").arg(Lid, Cid.toUpper()) << false;
+        QTest::newRow("scheme form, host") << QStringLiteral("marendo://%1/%2/%3").arg(Host, Lid, Cid) << false;
+        QTest::newRow("scheme form, one id") << QStringLiteral("marendo://%1").arg(Lid) << false;
+        QTest::newRow("scheme form, extra segment") << scheme + "/x" << false;
+        QTest::newRow("scheme form, no slashes") << QStringLiteral("marendo:%1/%2").arg(Lid, Cid) << false;
+        QTest::newRow("scheme form, user info") << QStringLiteral("marendo://me@%1/%2").arg(Lid, Cid) << false;
+        QTest::newRow("scheme form, space inside") << scheme + "?a b" << false;
         QTest::newRow("not a link") << "hello" << false;
         QTest::newRow("empty") << QString() << false;
     }
