@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -66,8 +67,12 @@ void SDownloader::run()
     QNetworkAccessManager network;
     network.setAutoDeleteReplies(true);
     network.setTransferTimeout(TransferTimeoutMs);
+    QTimer held;
+    held.setSingleShot(true);
+    connect(&held, &QTimer::timeout, this, [this] { ReportProgress(true); });
     file = &media;
     manager = &network;
+    heldReport = &held;
     buffer.resize(ReadChunk);
     exec();
     if (reply)
@@ -75,6 +80,7 @@ void SDownloader::run()
     reply = nullptr;
     manager = nullptr;
     file = nullptr;
+    heldReport = nullptr;
 }
 
 // ---------------------------------------------------------------- GUI thread
@@ -385,12 +391,17 @@ double SDownloader::Fraction() const
 // is complete, however many reads brought the data.
 void SDownloader::ReportProgress(bool force)
 {
-    if (pace.Due(force))
+    if (pace.Due(force)) {
+        heldReport->stop();
         emit Reported(transfer, Fraction(), 0, 0);
+    } else if (!heldReport->isActive()) {
+        heldReport->start(pace.RemainingMs());
+    }
 }
 
 void SDownloader::End(double fraction, int endStatus, int detail)
 {
+    heldReport->stop();
     file->close();
     busy = false;
     emit Reported(transfer, fraction, endStatus, detail);

@@ -10,6 +10,7 @@
 
 class QFile;
 class QNetworkAccessManager;
+class QTimer;
 
 // Fetches one media file at a time for the download queue, in a thread of its
 // own: it appends the missing tail of the file with GET requests, resumes from
@@ -114,4 +115,5 @@ private:
     int hostSwitches = 0;  // host switches in a row with no byte
     QByteArray buffer;     // what arrives goes to the file through it
     ProgressPace pace;
+    QTimer* heldReport = nullptr;  // brings a held-back report when no read follows
 };

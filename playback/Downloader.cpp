@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -45,7 +46,17 @@ void Downloader::run()
     manager = new QNetworkAccessManager;
     manager->setAutoDeleteReplies(true);
     buffer.resize(ReadChunk);
+    QTimer held;
+    held.setSingleShot(true);
+    // Only while an answer is in flight: the item (and the decoder's index
+    // that the report reads) stays put until the answer finishes.
+    connect(&held, &QTimer::timeout, this, [this] {
+        if (reply && !abort)
+            ReportProgress(true);
+    });
+    heldReport = &held;
     exec();
+    heldReport = nullptr;
     delete manager;
     manager = nullptr;
 }
@@ -155,6 +166,7 @@ void Downloader::Request(quint64 item)
     ++attempt;
     brought = false;
     pace.Reset();
+    heldReport->stop();
     reply = manager->get(request);
     reply->setReadBufferSize(ReplyBufferBytes);
     QNetworkReply* sent = reply;
@@ -201,10 +213,21 @@ void Downloader::Received(QNetworkReply* answer)
     }
     if (file->HeaderPresent(itemMediaSize))
         dataPresent = true;
-    if (pace.Due(file->Complete(itemMediaSize)))
-        decoder->Progress();
+    ReportProgress(file->Complete(itemMediaSize));
     if (overlong)
         answer->abort();
+}
+
+// The decoder hears of new data a few times a second, and at once when the
+// file is complete.
+void Downloader::ReportProgress(bool force)
+{
+    if (pace.Due(force)) {
+        heldReport->stop();
+        decoder->Progress();
+    } else if (!heldReport->isActive()) {
+        heldReport->start(pace.RemainingMs());
+    }
 }
 
 // Bytes the file still takes. The first bytes of a file bring its version,
@@ -224,6 +247,7 @@ void Downloader::Finished(QNetworkReply* answer, const QString& prefix, int inde
     const int status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply == answer)
         reply = nullptr;
+    heldReport->stop();
     if (pace.Pending() && !abort)
         decoder->Progress();
     // busy stays set while this item's file changes, so that the decoder's

@@ -13,6 +13,7 @@
 class Decoder;
 class MediaFile;
 class QNetworkAccessManager;
+class QTimer;
 
 // Fills the playing item's media file from the content-delivery hosts while
 // the decoder reads it: one GET at a time asks for the rest of the remote file
@@ -66,6 +67,7 @@ private:
     void Abort();
     void SetStatusText(const QString& text);
     qint64 Room(char first) const;
+    void ReportProgress(bool force);
 
     Decoder* decoder;
     MediaFile* file;
@@ -81,6 +83,7 @@ private:
     bool brought = false;              // fetcher thread: the answer in flight brought bytes
     QByteArray buffer;                 // fetcher thread: what arrives goes to the file through it
     ProgressPace pace;                 // fetcher thread: the decoder hears of new data a few times a second
+    QTimer* heldReport = nullptr;      // fetcher thread: brings a held-back report when no read follows
 
     // Guards starting a request against the decoder's clean-up, and the
     // item's request state below.

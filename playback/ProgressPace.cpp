@@ -11,6 +11,11 @@ bool ProgressPace::Due(bool force)
     return true;
 }
 
+int ProgressPace::RemainingMs() const
+{
+    return clock.isValid() ? static_cast<int>(qMax<qint64>(0, IntervalMs - clock.elapsed())) : 0;
+}
+
 void ProgressPace::Reset()
 {
     clock.invalidate();

@@ -14,6 +14,9 @@ public:
     bool Due(bool force = false);
     // Reads were held back since the last report.
     bool Pending() const { return pending; }
+    // Until a held-back report is due: a transfer that stalls still reports
+    // what it brought before the stall.
+    int RemainingMs() const;
     // The next report is due at once.
     void Reset();
 
