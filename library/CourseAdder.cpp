@@ -102,13 +102,17 @@ void CourseAdder::Store(const QByteArray& lid, const QByteArray& cid, const QByt
     emit Open(lid, cid);
 }
 
-// The folder the user chose for the course, created; empty when the user
-// cancelled or it cannot be used (the user has been told).
+// The folder the user chose for the course (or the one the environment
+// sets), created; empty when the user cancelled or it cannot be used (the
+// user has been told).
 QString CourseAdder::MakeFolder(const QString& courseName, const QByteArray& cid)
 {
-    const QString root = DefaultRoot();
-    QDir().mkpath(root);
-    const QString chosen = FolderChoice::Ask(window, tr("Choose Storage Location"), root);
+    QString chosen = BuildSettings::CourseFolder();
+    if (chosen.isEmpty()) {
+        const QString root = DefaultRoot();
+        QDir().mkpath(root);
+        chosen = FolderChoice::Ask(window, tr("Choose Storage Location"), root);
+    }
     if (chosen.isEmpty()) {
         emit Busy(false);
         return QString();

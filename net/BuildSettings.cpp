@@ -40,6 +40,11 @@ QString BuildSettings::CaFile()
     return Value("MARENDO_CA_FILE", "");
 }
 
+QString BuildSettings::CourseFolder()
+{
+    return Value("MARENDO_COURSE_FOLDER", "");
+}
+
 void BuildSettings::ApplyTrust()
 {
     const QString file = CaFile();

@@ -19,6 +19,9 @@ public:
     static QString WebHost();
     // MARENDO_CA_FILE: an extra CA certificate file (PEM) to trust for TLS.
     static QString CaFile();
+    // MARENDO_COURSE_FOLDER: the folder that added courses go into without
+    // the user being asked for one (the demo); empty: the user chooses.
+    static QString CourseFolder();
 
     // Adds the extra CA certificates, if any, to the default TLS configuration.
     // Certificate verification itself always stays on.

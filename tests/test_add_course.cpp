@@ -178,6 +178,22 @@ private slots:
         QCOMPARE(SideFixture::Count("courses"), 0);
     }
 
+    void folderFromTheEnvironmentIsNotAskedFor()
+    {
+        const QString preset = home.filePath("Demo courses");
+        qputenv("MARENDO_COURSE_FOLDER", preset.toUtf8());
+        QSignalSpy open(side.get(), &WSide::Open);
+        side->AddCourse(Link(cid));
+        QTRY_COMPARE_WITH_TIMEOUT(open.size(), 1, 20000);
+        qunsetenv("MARENDO_COURSE_FOLDER");
+        QVERIFY(asked.isEmpty());
+        QVERIFY(SideFixture::Dialogs().isEmpty());
+        QSqlQuery row("SELECT path FROM courses");
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toString(), QDir(preset).filePath("Practical Course"));
+        QVERIFY(QDir(preset).exists("Practical Course"));
+    }
+
     void cancelledFolderAddsNothing()
     {
         chosen.clear();

@@ -491,6 +491,57 @@ private slots:
         QCOMPARE(server.Reports().size(), 2);
     }
 
+    void passedExamJoinsTheUserState()
+    {
+        const QByteArray examCid = QByteArray::fromHex("c0c0a0000000000000000004");
+        const QByteArray exam = QByteArray::fromHex("e8a000000000000000000002");
+        const QString examHex = CourseServer::Hex(exam);
+        QJsonArray questions;
+        for (int i = 0; i < 3; ++i)
+            questions.append(QJsonObject{{"_id", QStringLiteral("e8a00000000000000000010%1").arg(i)},
+                                         {"opts", QJsonArray{"yes", "no"}}});
+        const QJsonObject examItem{{"_id", examHex},
+                                   {"type", "exm"},
+                                   {"name", "Quiz"},
+                                   {"exam", QJsonObject{{"mark", 67}, {"time", 1}}},
+                                   {"items", questions}};
+        const QJsonArray earlier{"e8a000000000000000000009"};
+        QVERIFY(server.AddCourse(lid, examCid, info, {examItem}, {{"exams", earlier}, {"confs", 1}}));
+        const QByteArray head = QByteArray("\x0b\x01", 2) + lid + examCid;
+        auto exams = [&] {
+            const QJsonObject reply = QJsonDocument::fromJson(Post(server.ServerAddress(), head + Int64(0)).body).object();
+            return reply.value(CourseServer::UserMember).toObject().value("data").toObject().value("exams").toArray();
+        };
+        auto report = [&](const QByteArray& examId, int correct) {
+            return Post(server.ServerAddress(), QByteArray("\x6f\x01", 2) + lid + examCid + examId + char(correct)).status;
+        };
+
+        // One of three is 33 %, below the mark; an unknown exam is no pass either.
+        QCOMPARE(report(exam, 1), 200);
+        QCOMPARE(report(QByteArray::fromHex("e8a0000000000000000000ff"), 3), 200);
+        QCOMPARE(exams(), earlier);
+        // Two of three is 66.7 %, 67 when rounded: passed, once however often reported.
+        QCOMPARE(report(exam, 2), 200);
+        QCOMPARE(report(exam, 3), 200);
+        const QJsonArray passed{earlier.first(), examHex};
+        QCOMPARE(exams(), passed);
+        QCOMPARE(server.Reports().size(), 4);
+        // Another library entry of the same course has passed nothing.
+        const QByteArray otherLid = QByteArray::fromHex("5ca1ab1e0000000000000002");
+        QVERIFY(server.AddCourse(otherLid, examCid, info, {examItem}));
+        const QJsonObject other =
+            QJsonDocument::fromJson(Post(server.ServerAddress(), QByteArray("\x0b\x01", 2) + otherLid + examCid + Int64(0)).body)
+                .object();
+        QVERIFY(!other.value(CourseServer::UserMember).toObject().value("data").toObject().contains("exams"));
+
+        // A restarted server still knows the pass; a reset forgets it.
+        server.Stop();
+        QVERIFY2(server.Start(), qPrintable(server.Error()));
+        QCOMPARE(exams(), passed);
+        QVERIFY(server.Reset());
+        QCOMPARE(exams(), earlier);
+    }
+
     void versionBody()
     {
         const QString url = App(QStringLiteral("player/"));

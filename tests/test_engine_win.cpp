@@ -91,16 +91,6 @@ class TestEngineWin : public QObject {
         return found;
     }
 
-    static std::optional<int> SavedPosition(const QByteArray& id)
-    {
-        QSqlQuery query;
-        query.prepare(QStringLiteral("SELECT num FROM metas WHERE id = ? AND key = 0"));
-        query.addBindValue(id);
-        if (!query.exec() || !query.next())
-            return std::nullopt;
-        return query.value(0).toInt();
-    }
-
     static int Second(Win& win) { return win.Main()->Foot()->Seek()->value(); }
 
     // Records what the window hears of the play, in the order it hears it.
@@ -191,7 +181,7 @@ private slots:
         const QByteArray spans = ExpectedSpans(reports);
         QCOMPARE(spans.size(), 8);
         win.Activate(WinFixture::Row(win, 1));
-        QCOMPARE(SavedPosition(id), std::optional<int>(position));
+        QCOMPARE(WinFixture::SavedPosition(id), std::optional<int>(position));
         QTRY_COMPARE_WITH_TIMEOUT(Reports(110).size(), 1, Patience(20000));
         const QJsonObject report = Reports(110).first().toObject();
         QCOMPARE(report.value("lid").toString(), CourseServer::Hex(WinFixture::Lid()));
@@ -378,7 +368,7 @@ private slots:
         QCOMPARE(stored.value(1).toByteArray(), QByteArray("39"));
         QVERIFY(stored.next());
         QCOMPARE(stored.value(1).toByteArray(), QByteArray("16"));
-        QCOMPARE(SavedPosition(lecture->Row().media.id), std::optional<int>(reports.last().first));
+        QCOMPARE(WinFixture::SavedPosition(lecture->Row().media.id), std::optional<int>(reports.last().first));
 
         // The report waits in the queue for the next start.
         QSqlQuery queued(QStringLiteral("SELECT body FROM uploads"));

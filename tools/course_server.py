@@ -51,7 +51,14 @@ given, else 400):
         "crs" only when sync <= 0 or sync < the course's modified time.
         "user" is the per-user member and is always sent. Unknown course: 404.
     110 lid, cid, media id, spans (4 bytes each)   -> 200, recorded as a report
-    111 lid, cid, payload                          -> 200, recorded as a report
+    111 lid, cid, payload                          -> 200, recorded as a report;
+        the payload is the exam result record: exam id (12 bytes), the number
+        of correct answers (1 byte), then 13 bytes per answer. When the exam
+        is an item of the course and the share of correct answers (percent,
+        rounded half up) reaches its "mark", the exam is passed: its id joins
+        the "exams" of the user state that later refreshes of this library
+        entry send, as an application server records a pass. Passes are kept
+        in <state>/passed.json, so a restarted server still knows them.
     50  lid, exam id (26 bytes)  -> 200, header "x-wait: N" when a wait is set
     anything else, a format byte other than 1 or a wrong length -> 400
   GET /img/<name>   the image (course images, then shared ones), else 404
@@ -88,7 +95,8 @@ Control endpoints, on the server's own address (http://127.0.0.1:<port>/...):
                     "rules": [..] replaces the rules, "add": rule or [rules]
                     appends, "version": text, "exam_wait": N or null,
                     "clear_log": true. Answers like GET.
-  POST /__reset     no rules, empty log and reports, start-up version and wait
+  POST /__reset     no rules, empty log, reports and passes, start-up version
+                    and wait
   POST /__shutdown  stops the server
 
 Rules (misbehaviour on purpose). A request is checked against the rules in
@@ -326,7 +334,7 @@ def glob(pattern, text):
 
 
 class State:
-    def __init__(self, version, exam_wait):
+    def __init__(self, version, exam_wait, passed_file):
         self.lock = threading.Lock()
         self.start_version = version
         self.start_exam_wait = exam_wait
@@ -336,6 +344,8 @@ class State:
         self.log = []
         self.reports = []
         self.seq = 0
+        self.passed_file = passed_file
+        self.passed = self._read_passed()
 
     def reset(self):
         with self.lock:
@@ -344,6 +354,37 @@ class State:
             self.rules = []
             self.log = []
             self.reports = []
+            self.passed = {}
+            self._write_passed()
+
+    # Passed exams by library entry: {"<lid>/<cid>": [exam id, ...]}.
+    def _read_passed(self):
+        try:
+            with open(self.passed_file, encoding="utf-8") as source:
+                passed = json.load(source)
+        except (OSError, ValueError):
+            return {}
+        if not isinstance(passed, dict):
+            return {}
+        return {key: [exam for exam in value if isinstance(exam, str) and HEX24.fullmatch(exam)]
+                for key, value in passed.items() if isinstance(value, list)}
+
+    def _write_passed(self):
+        part = self.passed_file + ".part"
+        with open(part, "w", encoding="utf-8") as out:
+            json.dump(self.passed, out)
+        os.replace(part, self.passed_file)
+
+    def add_pass(self, lid, cid, exam):
+        with self.lock:
+            exams = self.passed.setdefault("%s/%s" % (lid, cid), [])
+            if exam not in exams:
+                exams.append(exam)
+                self._write_passed()
+
+    def passes(self, lid, cid):
+        with self.lock:
+            return list(self.passed.get("%s/%s" % (lid, cid), []))
 
     def new_entry(self, **fields):
         with self.lock:
@@ -970,8 +1011,11 @@ class Handler(socketserver.BaseRequestHandler):
                 raise BadRequest("a report starts with the kind, the format and two identifiers")
             if kind == KIND_VIEW_REPORT and (len(body) < HEADER_END + ID_LEN or (len(body) - HEADER_END - ID_LEN) % 4):
                 raise BadRequest("a viewing report holds a media identifier and 4-byte spans")
-            self.server.state.add_report({"kind": kind, "lid": body[2:14].hex(), "cid": body[14:26].hex(),
+            lid, cid = body[2:14].hex(), body[14:26].hex()
+            self.server.state.add_report({"kind": kind, "lid": lid, "cid": cid,
                                           "payload": body[HEADER_END:].hex(), "body": body.hex()})
+            if kind == KIND_EXAM_REPORT:
+                self.record_pass(lid, cid, body[HEADER_END:])
             return 200, [], b""
         if kind == KIND_EXAM_CHECK:
             if len(body) != HEADER_END:
@@ -982,25 +1026,65 @@ class Handler(socketserver.BaseRequestHandler):
             return 200, headers, b""
         raise BadRequest("unknown request kind %d" % kind)
 
+    def course_file(self, lid, cid):
+        return os.path.join(self.server.options.root, lid, cid, "course.json")
+
+    def read_course(self, lid, cid):
+        """The course document as an object (FileNotFoundError, OSError or
+        ValueError when it cannot be read)."""
+        with open(self.course_file(lid, cid), "rb") as source:
+            course = json.loads(source.read().decode("utf-8"))
+        if not isinstance(course, dict):
+            raise ValueError("course.json is not an object")
+        return course
+
     def refresh(self, lid, cid, sync):
-        folder = os.path.join(self.server.options.root, lid, cid)
-        course_file = os.path.join(folder, "course.json")
         try:
-            with open(course_file, "rb") as source:
-                course = json.loads(source.read().decode("utf-8"))
+            course = self.read_course(lid, cid)
             modified = course.get("modified")
             if not isinstance(modified, int) or isinstance(modified, bool):
-                modified = int(os.stat(course_file).st_mtime * 1000)
+                modified = int(os.stat(self.course_file(lid, cid)).st_mtime * 1000)
         except FileNotFoundError:
             return 404, [], b""
         except (OSError, ValueError, AttributeError) as problem:
             return 500, [("Content-Type", "text/plain")], ("bad course.json: %s" % problem).encode()
         user = course.get("user")
+        user = dict(user) if isinstance(user, dict) else {}
+        passes = self.server.state.passes(lid, cid)
+        if passes:
+            exams = user.get("exams")
+            exams = list(exams) if isinstance(exams, list) else []
+            user["exams"] = exams + [exam for exam in passes if exam not in exams]
         reply = {}
         if sync <= 0 or sync < modified:
             reply["crs"] = {"info": course.get("info", {}), "data": course.get("data", [])}
-        reply["user"] = {"data": user if isinstance(user, dict) else {}}
+        reply["user"] = {"data": user}
         return 200, [("Content-Type", "application/json")], json.dumps(reply, ensure_ascii=False).encode("utf-8")
+
+    def record_pass(self, lid, cid, record):
+        """Keeps the exam of a result record as passed when its correct
+        answers reach the exam's mark."""
+        if len(record) < ID_LEN + 1:
+            return
+        exam_id, correct = record[:ID_LEN].hex(), record[ID_LEN]
+        try:
+            items = self.read_course(lid, cid).get("data")
+        except (OSError, ValueError, AttributeError):
+            return
+        for item in items if isinstance(items, list) else []:
+            if not isinstance(item, dict) or item.get("_id") != exam_id or item.get("type") != "exm":
+                continue
+            questions = item.get("items")
+            settings = item.get("exam")
+            if not isinstance(questions, list) or not questions or not isinstance(settings, dict):
+                return
+            mark = settings.get("mark", 0)
+            mark = mark if isinstance(mark, int) and not isinstance(mark, bool) else 0
+            # Whole percent, halves rounded up, as the program scores it.
+            percent = (200 * correct + len(questions)) // (2 * len(questions))
+            if percent >= mark:
+                self.server.state.add_pass(lid, cid, exam_id)
+            return
 
     def image(self, name):
         if not name or "/" in name or "\\" in name or name in (".", ".."):
@@ -1175,7 +1259,8 @@ def main():
     server = None
     try:
         authority = Authority(state_folder)
-        server = CourseServer(options, authority, State(options.version, options.exam_wait))
+        state = State(options.version, options.exam_wait, os.path.join(state_folder, "passed.json"))
+        server = CourseServer(options, authority, state)
         serving = threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.1}, daemon=True)
         serving.start()
         line = json.dumps({"port": server.port, "ca": authority.ca_file, "pid": os.getpid()})

@@ -3,7 +3,7 @@
 # lectures (slides drawn by ffmpeg, narration spoken by espeak-ng), an audio
 # lecture, texts with pictures and two exams.
 #
-# Usage: tools/make-demo-course.sh [--json-only] <out-dir>
+# Usage: tools/make-demo-course.sh [--json-only | --small] <out-dir>
 #
 # The course root is <out-dir>/root; <out-dir>/demo.json lists the identifiers,
 # the course link, every media file with its full size and the course server
@@ -11,6 +11,8 @@
 # nothing changed does nothing; a changed slide remakes only what depends on
 # it (intermediate files are kept in <out-dir>/work). --json-only writes the
 # course documents without any media (sizes 0), for checking their structure.
+# --small makes the same course with videos a quarter of the size, encoded as
+# fast as possible (the end-to-end tests play it; target democourse-small).
 # tools/demo/course.py holds the content, tools/demo/make_course.py the making.
 #
 # Fixed identifiers (24 hex digits), also pinned by tests/test_demo_course.cpp:

@@ -47,6 +47,25 @@ bool CourseServer::Start(int timeoutMs)
 {
     if (Running())
         return true;
+    if (!Launch(timeoutMs, 0))
+        return false;
+    Export();
+    return true;
+}
+
+void CourseServer::Pull()
+{
+    pulledPort = port;
+    End();
+}
+
+bool CourseServer::PlugIn(int timeoutMs)
+{
+    return pulledPort > 0 && Launch(timeoutMs, pulledPort);
+}
+
+bool CourseServer::Launch(int timeoutMs, int fixedPort)
+{
     error.clear();
     if (!dir.isValid()) {
         error = QStringLiteral("no temporary folder");
@@ -73,6 +92,7 @@ bool CourseServer::Start(int timeoutMs)
                           QStringLiteral("--cdn-domain"), names.cdnDomain,
                           QStringLiteral("--web-host"), names.webHost,
                           QStringLiteral("--publisher"), names.publisher,
+                          QStringLiteral("--port"), QString::number(fixedPort),
                           QStringLiteral("--watch-stdin")});
     // Output goes to a file: a pipe nobody reads could fill up and block the
     // server in the middle of a test. Standard input stays a pipe, so the
@@ -104,7 +124,6 @@ bool CourseServer::Start(int timeoutMs)
         Stop();
         return false;
     }
-    Export();
     return true;
 }
 
@@ -148,6 +167,12 @@ void CourseServer::RestoreEnvironment()
 
 void CourseServer::Stop()
 {
+    End();
+    RestoreEnvironment();
+}
+
+void CourseServer::End()
+{
     if (process.state() != QProcess::NotRunning) {
         // Closing its standard input is the server's cue to stop cleanly; the
         // signals are only for a server that does not listen.
@@ -161,7 +186,6 @@ void CourseServer::Stop()
         }
     }
     port = 0;
-    RestoreEnvironment();
 }
 
 bool CourseServer::Running() const

@@ -75,6 +75,12 @@ public:
     bool Start(int timeoutMs = 20000);
     // Stops the server (also done by the destructor) and restores the environment.
     void Stop();
+    // Stops the server but leaves the program pointed at its port, which now
+    // refuses connections, as a network that is gone would; PlugIn starts it
+    // again on the same port with the same CA (rules, log and reports start
+    // empty).
+    void Pull();
+    bool PlugIn(int timeoutMs = 20000);
     bool Running() const;
     QString Error() const { return error; }
 
@@ -142,6 +148,8 @@ private:
     Answer Call(const QByteArray& method, const QByteArray& path, const QByteArray& body = {}) const;
     bool Change(const QJsonObject& change);
     bool WriteFile(const QString& path, const QByteArray& bytes);
+    bool Launch(int timeoutMs, int fixedPort);
+    void End();
     void Export();
     void RestoreEnvironment();
 
@@ -149,6 +157,7 @@ private:
     QTemporaryDir dir;
     QProcess process;
     int port = 0;
+    int pulledPort = 0;
     QString caFile;
     QString error;
     QList<QPair<QByteArray, std::optional<QByteArray>>> savedEnvironment;

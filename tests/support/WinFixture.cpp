@@ -115,3 +115,13 @@ WContent* WinFixture::Row(Win& window, int index)
 {
     return window.Side()->Course()->Row(index);
 }
+
+std::optional<int> WinFixture::SavedPosition(const QByteArray& id)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT num FROM metas WHERE id = ? AND key = 0"));
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt();
+}

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 class Win;
 class WContent;
@@ -46,6 +47,8 @@ public:
     static bool Open(Win& window);
     // The row at a display position of the open course's content screen.
     static WContent* Row(Win& window, int index);
+    // The position saved for an item (metas key 0); none without one.
+    static std::optional<int> SavedPosition(const QByteArray& id);
 
     SideFixture& Side() { return side; }
     CourseServer& Server() { return *server; }

@@ -292,42 +292,43 @@ def question(role, text, options, picture=None):
     return item
 
 
+# The exam page speaks Persian and runs right to left, as the courses this
+# program is made for do; so do the demo's questions.
 WARM_UP_QUESTIONS = [
-    question("c1", "What is a video made of?", [
-        "A series of still pictures called frames",
-        "One long photograph",
-        "A list of sounds",
-        "Text that the player draws",
+    question("c1", "ویدیو از چه ساخته شده است؟", [
+        "دنباله‌ای از تصویرهای ثابت به نام فریم",
+        "یک عکس بلند",
+        "فهرستی از صداها",
+        "متنی که پخش‌کننده می‌نویسد",
     ]),
-    question("c2", "Which number tells how many pictures are shown every second?", [
-        "The frame rate", "The sample rate", "The bit depth", "The file size",
+    question("c2", "کدام عدد می‌گوید در هر ثانیه چند تصویر نشان داده می‌شود؟", [
+        "نرخ فریم", "نرخ نمونه‌برداری", "عمق بیت", "اندازه‌ی فایل",
     ]),
-    question("c3", "What lets you jump straight to one slide of a lecture?", [
-        "The chapter marks on the seek bar",
-        "The volume control",
-        "The name of the file",
-        "A faster network",
+    question("c3", "با چه چیزی می‌توان مستقیم به یکی از اسلایدهای درس رفت؟", [
+        "نشانه‌های فصل روی نوار پیمایش",
+        "کنترل صدا",
+        "نام فایل",
+        "شبکه‌ی سریع‌تر",
     ]),
 ]
 
 CHECKPOINT_QUESTIONS = [
-    question("c4", "Which frames can be decoded on their own, without any other frame?", [
-        "Key frames",
-        "Frames that store only what changed",
-        "The last frame of a file",
-        "Frames without sound",
+    question("c4", "کدام فریم‌ها را می‌توان بدون هیچ فریم دیگری رمزگشایی کرد؟", [
+        "فریم‌های کلیدی",
+        "فریم‌هایی که فقط تغییرها را نگه می‌دارند",
+        "آخرین فریم فایل",
+        "فریم‌های بی‌صدا",
     ]),
-    question("c5", "The picture shows a frame of 1920 by 1080 pixels. What is its shape, "
-                   "written as an aspect ratio?", ["16:9", "4:3", "1:1", "21:9"],
-             picture=ASPECT_PICTURE),
-    question("c6", "How many samples per second does music on a compact disc use?", [
-        "44,100", "25", "1,000", "1,000,000",
+    question("c5", "تصویر، فریمی ۱۹۲۰ در ۱۰۸۰ پیکسلی را نشان می‌دهد. نسبت ابعاد آن چیست؟",
+             ["16:9", "4:3", "1:1", "21:9"], picture=ASPECT_PICTURE),
+    question("c6", "موسیقی روی لوح فشرده در هر ثانیه چند نمونه دارد؟", [
+        "۴۴٬۱۰۰", "۲۵", "۱٬۰۰۰", "۱٬۰۰۰٬۰۰۰",
     ]),
-    question("c7", "What does a codec do?", [
-        "It compresses media and restores it for playing",
-        "It draws the seek slider",
-        "It chooses the language",
-        "It measures the network speed",
+    question("c7", "کدک چه کار می‌کند؟", [
+        "رسانه را فشرده می‌کند و برای پخش بازمی‌گرداند",
+        "نوار پیمایش را می‌کشد",
+        "زبان برنامه را انتخاب می‌کند",
+        "سرعت شبکه را اندازه می‌گیرد",
     ]),
 ]
 

@@ -2,7 +2,7 @@
 """Builds the demo course (described in course.py) into a course root for
 tools/course_server.py, with ffmpeg and espeak-ng.
 
-    make_course.py [--json-only] <out-dir>
+    make_course.py [--json-only | --small] <out-dir>
 
 Layout of <out-dir>:
     root/<lid>/<cid>/course.json       the course documents
@@ -17,6 +17,11 @@ Layout of <out-dir>:
 
 --json-only writes course.json (media sizes 0) and demo.json without making
 any media, for checking the course's structure quickly.
+
+--small makes the same course (identifiers, items, lengths, chapters,
+narration, pictures) with every video a quarter of its width and height,
+encoded as fast as possible: a course the end-to-end tests can play, made in
+a fraction of the time.
 """
 
 import argparse
@@ -437,6 +442,18 @@ def video_graph(work, lecture, size, grain):
     return work.text_file(";\n".join(graph))
 
 
+def even(value):
+    return max(2, value // 2 * 2)
+
+
+def small_settings(settings):
+    """A file's settings for the small course: a quarter of the size, no grain,
+    the fastest encoding."""
+    width, height = settings["size"]
+    return {"size": (even(width // 4), even(height // 4)), "crf": 35, "preset": "ultrafast",
+            "light": settings.get("light", False)}
+
+
 def video(work, item_id, name, variant, settings):
     lecture = course.LECTURES[item_id]
     width, height = settings["size"]
@@ -453,7 +470,7 @@ def video(work, item_id, name, variant, settings):
         quality = ["-preset", "superfast", "-b:v", "%dk" % rate, "-maxrate", "%dk" % (rate * 5 // 4),
                    "-bufsize", "%dk" % (rate * 2)]
     else:
-        quality = ["-preset", "veryfast", "-crf", str(settings["crf"])]
+        quality = ["-preset", settings.get("preset", "veryfast"), "-crf", str(settings["crf"])]
     if settings.get("light"):
         quality += ["-profile:v", "baseline", "-level", "3.0"]
     audio_rate = "64k" if settings.get("light") else "96k"
@@ -491,7 +508,13 @@ def audio(work, item_id, name):
     return work.made("audio", "m4a", [item_id, sound, chapters], make)
 
 
-def media_streams(work):
+def file_settings(item_id, small):
+    """{variant: settings} of a lecture's video files."""
+    files = course.LECTURES[item_id]["files"]
+    return {variant: small_settings(settings) if small else settings for variant, settings in files.items()}
+
+
+def media_streams(work, small):
     """Every media stream of the course: {item id: {variant: work file}}."""
     names = {entry["_id"]: entry["name"] for entry in course.items({})}
     streams = {}
@@ -500,11 +523,11 @@ def media_streams(work):
             streams[item_id] = {"": audio(work, item_id, names[item_id])}
         else:
             streams[item_id] = {variant: video(work, item_id, names[item_id], variant, settings)
-                                for variant, settings in lecture["files"].items()}
+                                for variant, settings in file_settings(item_id, small).items()}
     return streams
 
 
-def check_stream(path, item_id, variant):
+def check_stream(path, item_id, variant, small):
     """The stream holds what the course document says: its picture size,
     sound, length and one chapter per slide."""
     lecture = course.LECTURES[item_id]
@@ -518,7 +541,7 @@ def check_stream(path, item_id, variant):
         if "video" in kinds:
             problems.append("a picture stream in an audio lecture")
     else:
-        want = lecture["files"][variant]["size"]
+        want = file_settings(item_id, small)[variant]["size"]
         got = (kinds.get("video", {}).get("width"), kinds.get("video", {}).get("height"))
         if tuple(want) != got:
             problems.append("picture %s, not %s" % (got, want))
@@ -631,8 +654,8 @@ def intact(out, salt):
         return False
 
 
-def build(out):
-    salt = digest([file_digest(SOURCES), tool_versions()])
+def build(out, small):
+    salt = digest([file_digest(SOURCES), tool_versions(), "small" if small else "full"])
     if intact(out, salt):
         say("up to date: %s" % out)
         return
@@ -645,13 +668,13 @@ def build(out):
     os.makedirs(media_folder, exist_ok=True)
     os.makedirs(image_folder, exist_ok=True)
 
-    streams = media_streams(work)
+    streams = media_streams(work, small)
     sizes = {}
     for item_id, variants in streams.items():
         names = course.file_names(item_id)
         sizes[item_id] = {}
         for variant, stream in variants.items():
-            check_stream(work.path(stream), item_id, variant)
+            check_stream(work.path(stream), item_id, variant, small)
             wrap(work, stream, item_id, os.path.join(media_folder, names[variant]))
             sizes[item_id][variant] = os.path.getsize(work.path(stream))
     keep_only(media_folder, {name for item_id in streams
@@ -679,6 +702,8 @@ def main():
     parser = argparse.ArgumentParser(description="Build the demo course root.")
     parser.add_argument("--json-only", action="store_true",
                         help="write course.json (media sizes 0) and demo.json, no media")
+    parser.add_argument("--small", action="store_true",
+                        help="the same course with small, quickly made videos (for the tests)")
     parser.add_argument("out", help="output folder; the course root is its root/")
     options = parser.parse_args()
     out = os.path.abspath(options.out)
@@ -691,7 +716,7 @@ def main():
             pass
         write_documents(out, {})
         return 0
-    build(out)
+    build(out, options.small)
     return 0
 
 
