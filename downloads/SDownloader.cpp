@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -23,6 +24,11 @@ constexpr int FreshVersion = MediaFile::CurrentVersion;
 constexpr int EmptyAnswerLimit = 3;
 // Host switches in a row without a byte.
 constexpr int HostSwitchLimit = 10;
+// What arrives is written through one reused buffer, not a new one per read.
+constexpr int ReadChunk = 256 * 1024;
+// What an answer may hold unread while the file is written; beyond it the
+// network waits instead of the memory growing.
+constexpr qint64 ReplyBufferBytes = 4 * 1024 * 1024;
 
 bool HostSwitch(int answer)
 {
@@ -61,14 +67,20 @@ void SDownloader::run()
     QNetworkAccessManager network;
     network.setAutoDeleteReplies(true);
     network.setTransferTimeout(TransferTimeoutMs);
+    QTimer held;
+    held.setSingleShot(true);
+    connect(&held, &QTimer::timeout, this, [this] { ReportProgress(true); });
     file = &media;
     manager = &network;
+    heldReport = &held;
+    buffer.resize(ReadChunk);
     exec();
     if (reply)
         reply->disconnect(this);
     reply = nullptr;
     manager = nullptr;
     file = nullptr;
+    heldReport = nullptr;
 }
 
 // ---------------------------------------------------------------- GUI thread
@@ -129,7 +141,7 @@ void SDownloader::Begin(qint64 id, const QString& address, const QString& filePa
     }
     emptyAnswers = 0;
     hostSwitches = 0;
-    emit Reported(transfer, Fraction(), 0, 0);
+    ReportProgress(true);
     Request({version, 0, 0});
 }
 
@@ -171,6 +183,7 @@ void SDownloader::Request(const Asked& asked)
     // A 3xx answer names the next host by its number; it is never followed.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     reply = manager->get(request);
+    reply->setReadBufferSize(ReplyBufferBytes);
     QNetworkReply* answer = reply;
     connect(answer, &QNetworkReply::readyRead, this, [this, answer] { Received(answer); });
     connect(answer, &QNetworkReply::finished, this, [this, answer, sent] { Finished(answer, sent); });
@@ -179,28 +192,37 @@ void SDownloader::Request(const Asked& asked)
 void SDownloader::Received(QNetworkReply* answer)
 {
     const int code = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!running || answer->error() != QNetworkReply::NoError || code >= 300)
+    if (!running || answer->error() != QNetworkReply::NoError)
         return;
-    QByteArray block = answer->readAll();
-    if (file->pos() == 0 && !block.isEmpty())
-        TakeVersion(static_cast<unsigned char>(block.at(0)));
-    // The file never grows past its full size: the rest of a longer answer
-    // is dropped with the answer.
-    const qint64 room = total - file->pos();
-    const bool overlong = block.size() > room;
-    if (overlong)
-        block.truncate(int(qMax<qint64>(room, 0)));
-    if (!WriteWhole(block)) {
-        status = CannotWrite;
-        answer->abort();
+    if (code >= 300) {
+        // A refusal's body is never written; dropped as it comes, a long one
+        // cannot hold its answer back.
+        answer->skip(answer->bytesAvailable());
         return;
     }
-    if (!block.isEmpty()) {
-        brought = true;
-        emptyAnswers = 0;
-        hostSwitches = 0;
+    bool overlong = false;
+    qint64 count;
+    while (!overlong && (count = answer->read(buffer.data(), buffer.size())) > 0) {
+        if (file->pos() == 0)
+            TakeVersion(static_cast<unsigned char>(buffer.at(0)));
+        // The file never grows past its full size: the rest of a longer
+        // answer is dropped with the answer.
+        const qint64 room = total - file->pos();
+        overlong = count > room;
+        if (overlong)
+            count = qMax<qint64>(room, 0);
+        if (!WriteWhole(buffer.constData(), count)) {
+            status = CannotWrite;
+            answer->abort();
+            return;
+        }
+        if (count > 0) {
+            brought = true;
+            emptyAnswers = 0;
+            hostSwitches = 0;
+        }
     }
-    emit Reported(transfer, Fraction(), 0, 0);
+    ReportProgress(Complete());
     if (overlong)
         answer->abort();
 }
@@ -217,11 +239,11 @@ void SDownloader::TakeVersion(int version)
 
 // A write that stops short (a full volume) is tried again for the rest, so
 // that the failure leaves its error code in the file for the report.
-bool SDownloader::WriteWhole(const QByteArray& block)
+bool SDownloader::WriteWhole(const char* data, qint64 size)
 {
     qint64 done = 0;
-    while (done < block.size()) {
-        const qint64 written = file->write(block.constData() + done, block.size() - done);
+    while (done < size) {
+        const qint64 written = file->write(data + done, size - done);
         if (written <= 0)
             return false;
         done += written;
@@ -311,6 +333,9 @@ bool SDownloader::Retry(const Asked& asked)
 {
     Asked next{asked.format, asked.host, asked.retry + 1};
     if (!asked.afterWait || brought) {
+        // The queue shows where the transfer waits.
+        if (pace.Pending())
+            ReportProgress(true);
         BackOff();
         if (!running)
             return false;
@@ -362,8 +387,21 @@ double SDownloader::Fraction() const
     return static_cast<double>(file->pos()) / static_cast<double>(total);
 }
 
+// Progress goes to the queue a few times a second, and always when the file
+// is complete, however many reads brought the data.
+void SDownloader::ReportProgress(bool force)
+{
+    if (pace.Due(force)) {
+        heldReport->stop();
+        emit Reported(transfer, Fraction(), 0, 0);
+    } else if (!heldReport->isActive()) {
+        heldReport->start(pace.RemainingMs());
+    }
+}
+
 void SDownloader::End(double fraction, int endStatus, int detail)
 {
+    heldReport->stop();
     file->close();
     busy = false;
     emit Reported(transfer, fraction, endStatus, detail);

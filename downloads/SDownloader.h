@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/ProgressPace.h"
+
 #include <QByteArray>
 #include <QNetworkReply>
 #include <QString>
@@ -8,6 +10,7 @@
 
 class QFile;
 class QNetworkAccessManager;
+class QTimer;
 
 // Fetches one media file at a time for the download queue, in a thread of its
 // own: it appends the missing tail of the file with GET requests, resumes from
@@ -78,7 +81,7 @@ private:
     bool EnoughSpace() const;
     void Request(const Asked& asked);
     void Received(QNetworkReply* answer);
-    bool WriteWhole(const QByteArray& block);
+    bool WriteWhole(const char* data, qint64 size);
     void TakeVersion(int version);
     void Finished(QNetworkReply* answer, const Asked& asked);
     bool Decide(QNetworkReply::NetworkError error, int code, const Asked& asked);
@@ -91,6 +94,7 @@ private:
     bool Complete() const;
     double Fraction() const;
     void End(double fraction, int status, int detail);
+    void ReportProgress(bool force);
 
     std::atomic<bool> busy{false};
     std::atomic<bool> running{false};
@@ -109,4 +113,7 @@ private:
     bool brought = false;  // the answer in flight brought bytes
     int emptyAnswers = 0;  // answers in a row that ended well with no byte
     int hostSwitches = 0;  // host switches in a row with no byte
+    QByteArray buffer;     // what arrives goes to the file through it
+    ProgressPace pace;
+    QTimer* heldReport = nullptr;  // brings a held-back report when no read follows
 };

@@ -19,7 +19,7 @@ CourseImages::CourseImages(QNetworkAccessManager& network, const QDir& dataFolde
 bool CourseImages::PlainName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && name != QLatin1String(".") && name != QLatin1String("..");
+        && !name.contains(QLatin1Char(':')) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 void CourseImages::Image(const QString& name, std::function<void()> done)

@@ -20,6 +20,9 @@ public:
     // Fetches every picture an item array names, depth first.
     void Images(const QJsonArray& items);
 
+    // A file name of its own: no folder part, no drive or resource prefix
+    // (":" is no file name character on Windows and makes Qt read a
+    // resource), not "." or "..".
     static bool PlainName(const QString& name);
 
     // The longest picture kept; a longer reply is dropped as it arrives.

@@ -23,7 +23,7 @@ QByteArray CourseRefresh::Body(const QByteArray& lid, const QByteArray& cid, qin
 QNetworkReply* CourseRefresh::Send(QNetworkAccessManager& network, const QByteArray& lid, const QByteArray& cid,
                                    qint64 sync)
 {
-    QNetworkRequest request(QUrl(ServerAddress::Requests()));
+    QNetworkRequest request{QUrl(ServerAddress::Requests())};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
     return network.post(request, Body(lid, cid, sync));
 }

@@ -42,7 +42,7 @@ void ReportQueue::ResendUploads()
 
 void ReportQueue::Send(qint64 id, const QByteArray& body)
 {
-    QNetworkRequest request(QUrl(ServerAddress::Requests()));
+    QNetworkRequest request{QUrl(ServerAddress::Requests())};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
     QNetworkReply* reply = network.post(request, body);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, id] {

@@ -2,6 +2,8 @@
 
 #include "net/BuildSettings.h"
 
+#include <QUrl>
+
 namespace {
 QString Origin()
 {
@@ -23,7 +25,10 @@ QString ServerAddress::Derive(const QString& replacement)
 
 QString ServerAddress::Image(const QString& name)
 {
-    return Derive(QStringLiteral("img/") + name + QLatin1Char('?'));
+    // The name is one path segment: a "?", "#" or "%" in it must not start
+    // the query or the fragment, or stand for another character.
+    const QByteArray segment = QUrl::toPercentEncoding(name, QByteArrayLiteral("!$&'()*+,;=:@"));
+    return Derive(QStringLiteral("img/") + QString::fromLatin1(segment) + QLatin1Char('?'));
 }
 
 QString ServerAddress::Version()

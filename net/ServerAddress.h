@@ -11,7 +11,8 @@ public:
 
     // "https://<host>/?p=1&v=32&u=<publisher>": refresh, reports, exam check.
     static QString Requests();
-    // The address with its "?" replaced by "img/<name>?".
+    // The address with its "?" replaced by "img/<name>?", the name escaped as
+    // a path segment.
     static QString Image(const QString& name);
     // The address with its "?" replaced by "player/?".
     static QString Version();

@@ -1,5 +1,6 @@
 #include "playback/AudioGraph.h"
 
+#include "errors/EX.h"
 #include "playback/AudioOutputFormat.h"
 
 #include <QLocale>
@@ -10,6 +11,10 @@ extern "C" {
 }
 
 namespace {
+// No sound device plays faster. The tempo filter's windows grow with the
+// rate: a stream that claims gigahertz would take gigabytes and minutes.
+constexpr int MaxSampleRate = 768000;
+
 // Shortest text that reads back as the same double.
 QString Shortest(double value)
 {
@@ -58,6 +63,8 @@ void AudioGraph::Build(const AVCodecContext* codec, AVRational timeBase, double 
                        const QAudioFormat& output)
 {
     graph.Allocate(1, 644);
+    if (codec->sample_rate <= 0 || codec->sample_rate > MaxSampleRate)
+        throw EX{646, AVERROR(EINVAL), QString()};
     source = graph.Add("abuffer", "ain", SourceArguments(codec, timeBase), 645, 646);
     AVFilterContext* tempoFilter = graph.Add("atempo", "atempo", QStringLiteral("tempo=") + Shortest(tempo), 647, 648);
     AVFilterContext* volumeFilter = graph.Add("volume", "avolume", QStringLiteral("volume=") + Shortest(volume), 649, 650);

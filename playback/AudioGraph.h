@@ -14,7 +14,9 @@ struct AVRational;
 // opened with. Tempo and volume change at run time through commands.
 class AudioGraph {
 public:
-    // Kinds 644 to 659 (see the error kinds of the audio set-up).
+    // Kinds 644 to 659 (see the error kinds of the audio set-up); a sample
+    // rate no device plays (none, or above 768 kHz) is refused as "ain"'s
+    // arguments are (646).
     void Build(const AVCodecContext* codec, AVRational timeBase, double tempo, double volume,
                const QAudioFormat& output);
     void SetTempo(double tempo);    // kind 704

@@ -6,12 +6,14 @@
 #include "playback/Downloader.h"
 #include "playback/PaintRelay.h"
 #include "playback/Player.h"
+#include "playback/StreamTime.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
 #include <QSqlQuery>
 #include <QVariant>
 #include <cmath>
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -469,7 +471,7 @@ void Decoder::CopyIndex(AVStream* stream)
     index.reserve(entries);
     for (int i = 0; i < entries; ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
-        index.append({entry->pos, static_cast<int>(entry->timestamp * stream->time_base.num / stream->time_base.den)});
+        index.append({entry->pos, StreamTime::Seconds(entry->timestamp, stream->time_base)});
     }
 }
 
@@ -773,8 +775,10 @@ void Decoder::ReportSecond(double seconds)
     if (std::isnan(seconds))
         return;
     // Never a second outside the item: encoder delay can put the first
-    // sound a little before 0, and a stream may run past the container's end.
-    int second = std::max(0, static_cast<int>(std::floor(seconds)));
+    // sound a little before 0, and a stream may run past the container's end
+    // (or claim a timestamp no int holds).
+    const double whole = std::floor(seconds);
+    int second = static_cast<int>(std::clamp(whole, 0.0, double(std::numeric_limits<int>::max())));
     if (duration > 0)
         second = std::min(second, duration);
     if (second == lastSecond)

@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -21,6 +22,11 @@ constexpr int EmptyAnswerLimit = 10;
 constexpr int NotWhollyUploaded = 582;
 // A block was not written whole, or a restart could not empty the file.
 constexpr int WriteFailed = 13;
+// What arrives is appended through one reused buffer, not a new one per read.
+constexpr int ReadChunk = 256 * 1024;
+// What an answer may hold unread while the file is written; beyond it the
+// network waits instead of the memory growing.
+constexpr qint64 ReplyBufferBytes = 4 * 1024 * 1024;
 }  // namespace
 
 Downloader::Downloader(Decoder* decoder, MediaFile* file) : decoder(decoder), file(file)
@@ -39,7 +45,18 @@ void Downloader::run()
 {
     manager = new QNetworkAccessManager;
     manager->setAutoDeleteReplies(true);
+    buffer.resize(ReadChunk);
+    QTimer held;
+    held.setSingleShot(true);
+    // Only while an answer is in flight: the item (and the decoder's index
+    // that the report reads) stays put until the answer finishes.
+    connect(&held, &QTimer::timeout, this, [this] {
+        if (reply && !abort)
+            ReportProgress(true);
+    });
+    heldReport = &held;
     exec();
+    heldReport = nullptr;
     delete manager;
     manager = nullptr;
 }
@@ -138,8 +155,9 @@ void Downloader::Request(quint64 item)
     const int index = attempt % count;
     const int hostNumber = 2 * hosts[index] + (attempt / count) % 2;
     const QString prefix = BuildSettings::CdnHostPattern().arg(hostNumber);
+    const qint64 from = file->PresentSize();
     const QString query = QStringLiteral("?bytes=%1&r=%2&f=%3&v=%4")
-                              .arg(file->PresentSize())
+                              .arg(from)
                               .arg(attempt)
                               .arg(file->Version())
                               .arg(FormatRevision);
@@ -147,11 +165,14 @@ void Downloader::Request(quint64 item)
     request.setTransferTimeout(qMin(1000 * (attempt / (2 * count)) + 1000, 20000));
     ++attempt;
     brought = false;
+    pace.Reset();
+    heldReport->stop();
     reply = manager->get(request);
+    reply->setReadBufferSize(ReplyBufferBytes);
     QNetworkReply* sent = reply;
     connect(sent, &QNetworkReply::readyRead, this, [this, sent] { Received(sent); });
     connect(sent, &QNetworkReply::finished, this,
-            [this, sent, prefix, index, count, item] { Finished(sent, prefix, index, count, item); });
+            [this, sent, prefix, index, count, from, item] { Finished(sent, prefix, index, count, from, item); });
 }
 
 void Downloader::Received(QNetworkReply* answer)
@@ -161,40 +182,74 @@ void Downloader::Received(QNetworkReply* answer)
         return;
     }
     const int status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (answer->error() != QNetworkReply::NoError || status > 299)
+    if (answer->error() != QNetworkReply::NoError)
         return;  // Finished decides
-    SetStatusText(QString());
-    QByteArray block = answer->readAll();
-    // The file never grows past its full size: the rest of a longer answer
-    // is dropped with the answer.
-    const qint64 room = file->FullSize(itemMediaSize) - file->PresentSize();
-    const bool overlong = block.size() > room;
-    if (overlong)
-        block.truncate(int(qMax<qint64>(room, 0)));
-    if (!file->Append(block)) {
-        abort = true;
-        error = WriteFailed;
-        answer->abort();
+    if (status > 299) {
+        // Finished decides; the body is dropped as it comes, so that a long
+        // one cannot hold the answer back.
+        answer->skip(answer->bytesAvailable());
         return;
     }
-    if (!block.isEmpty()) {
-        brought = true;
-        emptyAnswers = 0;
+    SetStatusText(QString());
+    bool overlong = false;
+    qint64 count;
+    while (!overlong && (count = answer->read(buffer.data(), buffer.size())) > 0) {
+        // The file never grows past its full size: the rest of a longer
+        // answer is dropped with the answer.
+        const qint64 room = Room(buffer.at(0));
+        overlong = count > room;
+        if (overlong)
+            count = qMax<qint64>(room, 0);
+        if (!file->Append(buffer.constData(), count)) {
+            abort = true;
+            error = WriteFailed;
+            answer->abort();
+            return;
+        }
+        if (count > 0) {
+            brought = true;
+            emptyAnswers = 0;
+        }
     }
     if (file->HeaderPresent(itemMediaSize))
         dataPresent = true;
-    decoder->Progress();
+    ReportProgress(file->Complete(itemMediaSize));
     if (overlong)
         answer->abort();
 }
 
-void Downloader::Finished(QNetworkReply* answer, const QString& prefix, int index, int hostCount,
+// The decoder hears of new data a few times a second, and at once when the
+// file is complete.
+void Downloader::ReportProgress(bool force)
+{
+    if (pace.Due(force)) {
+        heldReport->stop();
+        decoder->Progress();
+    } else if (!heldReport->isActive()) {
+        heldReport->start(pace.RemainingMs());
+    }
+}
+
+// Bytes the file still takes. The first bytes of a file bring its version,
+// which sets the header's length.
+qint64 Downloader::Room(char first) const
+{
+    const int sent = MediaFile::HeaderLength(static_cast<unsigned char>(first));
+    const qint64 present = file->PresentSize();
+    const qint64 full = present == 0 && sent >= 0 ? sent + itemMediaSize : file->FullSize(itemMediaSize);
+    return full - present;
+}
+
+void Downloader::Finished(QNetworkReply* answer, const QString& prefix, int index, int hostCount, qint64 from,
                           quint64 item)
 {
     const QNetworkReply::NetworkError networkError = answer->error();
     const int status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply == answer)
         reply = nullptr;
+    heldReport->stop();
+    if (pace.Pending() && !abort)
+        decoder->Progress();
     // busy stays set while this item's file changes, so that the decoder's
     // clean-up (and the next item's preparation) waits for it.
     const auto done = [this] { busy = false; };
@@ -233,7 +288,13 @@ void Downloader::Finished(QNetworkReply* answer, const QString& prefix, int inde
         return;
     }
     if (status == 500) {
-        // The host asks for a fresh copy in the current format.
+        // The host asks for a fresh copy in the current format. Asked from
+        // byte 0 already, the same answer refuses the file.
+        if (from == 0) {
+            error = status;
+            done();
+            return;
+        }
         try {
             file->Restart();
         } catch (const EX&) {

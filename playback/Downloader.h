@@ -1,6 +1,7 @@
 #pragma once
 
 #include "errors/EX.h"
+#include "playback/ProgressPace.h"
 
 #include <QNetworkReply>
 #include <QString>
@@ -12,6 +13,7 @@
 class Decoder;
 class MediaFile;
 class QNetworkAccessManager;
+class QTimer;
 
 // Fills the playing item's media file from the content-delivery hosts while
 // the decoder reads it: one GET at a time asks for the rest of the remote file
@@ -41,7 +43,8 @@ public:
     // The file holds the whole header (or is whole): the decoder may read it.
     bool DataPresent() const { return dataPresent.load(); }
     // 0, or the error kind that stops the item (13, 580, 582 when the host's
-    // copy stays shorter than the item, or a status above 500).
+    // copy stays shorter than the item, a status above 500, or 500 when the
+    // host refuses a fresh copy too).
     int Error() const { return error.load(); }
     // The failure that stops the item: the error kind with the file's error
     // code, except for a failed write (kind 13), which carries code 0.
@@ -58,11 +61,13 @@ protected:
 private:
     void Request(quint64 generation);
     void Received(QNetworkReply* reply);
-    void Finished(QNetworkReply* reply, const QString& prefix, int index, int hostCount,
+    void Finished(QNetworkReply* reply, const QString& prefix, int index, int hostCount, qint64 from,
                   quint64 generation);
     void BackOff(int networkError, const QString& prefix, int hostCount, quint64 generation);
     void Abort();
     void SetStatusText(const QString& text);
+    qint64 Room(char first) const;
+    void ReportProgress(bool force);
 
     Decoder* decoder;
     MediaFile* file;
@@ -76,6 +81,9 @@ private:
     std::atomic<qint64> itemMediaSize{0};
     std::atomic<int> emptyAnswers{0};  // answers in a row that ended well with no byte
     bool brought = false;              // fetcher thread: the answer in flight brought bytes
+    QByteArray buffer;                 // fetcher thread: what arrives goes to the file through it
+    ProgressPace pace;                 // fetcher thread: the decoder hears of new data a few times a second
+    QTimer* heldReport = nullptr;      // fetcher thread: brings a held-back report when no read follows
 
     // Guards starting a request against the decoder's clean-up, and the
     // item's request state below.

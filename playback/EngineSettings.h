@@ -38,5 +38,5 @@ struct EngineSettings {
     }
 
     // The volume factor for a gain: the amplification step multiplies it.
-    double Volume(double gain) const { return (amplify + 1) * gain; }
+    double Volume(double gain) const { return (double(amplify) + 1) * gain; }
 };

@@ -198,13 +198,18 @@ qint64 MediaFile::Read(qint64 mediaOffset, char* data, qint64 maxSize)
 
 bool MediaFile::Append(const QByteArray& block)
 {
+    return Append(block.constData(), block.size());
+}
+
+bool MediaFile::Append(const char* data, qint64 size)
+{
     QMutexLocker locker(&lock);
     const qint64 end = present.load();
-    if (!file.seek(end) || file.write(block) != block.size())
+    if (!file.seek(end) || file.write(data, size) != size)
         return false;
-    if (end == 0 && !block.isEmpty())
-        TakeVersion(ByteValue(block.at(0)));
-    present.store(end + block.size());
+    if (end == 0 && size > 0)
+        TakeVersion(ByteValue(data[0]));
+    present.store(end + size);
     return true;
 }
 

@@ -62,6 +62,7 @@ public:
     // Appends a block at the present size under the lock; false when the
     // block was not written whole (the present size then stays).
     bool Append(const QByteArray& block);
+    bool Append(const char* data, qint64 size);
     // Starts over at the current version: truncates to 0 bytes. Kind 13 on failure.
     void Restart();
 

@@ -21,6 +21,8 @@ packages=(
   g++-mingw-w64-x86-64-win32
   # the reference player the CPU benchmark (bench/cpu.sh) measures against
   mpv
+  # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()

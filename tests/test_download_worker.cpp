@@ -130,6 +130,8 @@ private slots:
     void cleanup()
     {
         worker.reset();
+        // A transfer stopped by the worker's end still reports; not into the next test.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         server.reset();
         reports.clear();
         volume.Unmount();
@@ -276,6 +278,19 @@ private slots:
         QCOMPARE(requests.size(), 2);
         QCOMPARE(Text(requests[1], "query"), Query(0, 0, 3000));
         QCOMPARE(ReadFile(LocalPath()), remote);
+    }
+
+    void whatArrivedBeforeAStallIsReported()
+    {
+        const qint64 mediaSize = 20000;
+        const QByteArray remote = Serve(mediaSize);
+        QVERIFY(server->SetRule({{"times", 1}, {"stall_after", 3000}, {"stall_seconds", 60}}));
+        Start(mediaSize);
+        QTRY_COMPARE(QFileInfo(LocalPath()).size(), qint64(3000));
+        // The bytes came right after the first report, and no read follows
+        // them while the host stalls: the queue still hears of them.
+        QTRY_VERIFY(!reports.isEmpty() && reports.constLast().fraction == 3000.0 / remote.size());
+        QCOMPARE(reports.constLast().status, 0);
     }
 
     void aFreshCopyIsFetchedAfter400()

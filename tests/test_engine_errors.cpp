@@ -3,6 +3,12 @@
 #include "support/CourseServer.h"
 #include "test_engine_harness.h"
 
+#include <cerrno>
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
 // Files that cannot be played end their play with their error kind, once,
 // without crashing or hanging, and the next item plays.
 class TestEngineErrors : public QObject {
@@ -62,6 +68,18 @@ private slots:
         QVERIFY2(kind == 602 || kind == 603 || kind == 706, qPrintable(QString::number(kind)));
         QVERIFY(engine.errors[0].code < 0);
         QVERIFY(engine.started.isEmpty());
+        NextItemPlays(engine);
+    }
+
+    // A stream that claims more samples per second than any device plays is
+    // refused at once instead of filling the memory.
+    void absurdSampleRateIsRefused()
+    {
+        EngineHarness engine;
+        PlayBroken(engine, QStringLiteral("hugerate.mave"));
+        QCOMPARE(engine.errors.size(), 1);
+        QCOMPARE(engine.errors[0].kind, 646);
+        QCOMPARE(engine.errors[0].code, AVERROR(EINVAL));
         NextItemPlays(engine);
     }
 

@@ -36,6 +36,14 @@ class TestEngineFetchReliability : public QObject {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // 300001 bytes of a version 1 file the host no longer has.
+    bool WriteOlderPartialCopy() const
+    {
+        QFile partial(LocalPath());
+        return partial.open(QIODevice::WriteOnly)
+            && partial.write(QByteArray(1, '\x01') + QByteArray(300000, 'x')) == 300001;
+    }
+
     void StopAndSettle()
     {
         decoder->Stop(false);
@@ -119,10 +127,7 @@ private slots:
     void startOverWhenTheHostAsks()
     {
         // A partial file of an older copy: the host answers 500 and the file is fetched anew.
-        QFile partial(LocalPath());
-        QVERIFY(partial.open(QIODevice::WriteOnly));
-        partial.write(QByteArray(1, '\x01') + QByteArray(300000, 'x'));
-        partial.close();
+        QVERIFY(WriteOlderPartialCopy());
         QVERIFY(server->SetRule({{"path", "*.mave"}, {"status", 500}, {"times", 1}}));
         decoder->Play(item, nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(LocalSize(), qint64(expected.size()), 60000);
@@ -133,6 +138,24 @@ private slots:
         QVERIFY(requests.at(0).toObject().value("query").toString().contains(QStringLiteral("bytes=300001&")));
         QVERIFY(requests.at(1).toObject().value("query").toString().contains(QStringLiteral("bytes=0&")));
         QVERIFY(requests.at(1).toObject().value("query").toString().contains(QStringLiteral("f=3&")));
+    }
+
+    // A host that answers 500 to the fresh copy too refuses the file: the
+    // item ends with that status instead of asking again at once for ever.
+    void aFreshCopyRefusedAgainEndsThePlay()
+    {
+        QVERIFY(WriteOlderPartialCopy());
+        QVERIFY(server->SetRule({{"path", "*.mave"}, {"status", 500}}));
+        QSignalSpy errors(decoder.get(), &Decoder::Error);
+        decoder->Play(item, nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 30000);
+        QCOMPARE(errors.first().at(0).toInt(), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(decoder->PendingPlays(), 0, 30000);
+        const QJsonArray requests = server->Requests();
+        QCOMPARE(requests.size(), 2);
+        QVERIFY(requests.at(0).toObject().value("query").toString().contains(QStringLiteral("bytes=300001&")));
+        QVERIFY(requests.at(1).toObject().value("query").toString().contains(QStringLiteral("bytes=0&")));
+        QCOMPARE(LocalSize(), qint64(0));
     }
 
     void hostSwitchAnswerFromTheOnlyHostLeavesNone()

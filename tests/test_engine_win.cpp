@@ -157,11 +157,13 @@ private slots:
         QTest::keyClick(&win, Qt::Key_Right);
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(reports.begin(), reports.end(), [](const auto& r) { return r.second; }),
                                  Patience(20000));
-        const auto seek = std::find_if(reports.begin(), reports.end(), [](const auto& r) { return r.second; });
-        QVERIFY2(qAbs(seek->first - (before + 10)) <= 2, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(seek->first)));
+        // A copy: the reports keep growing (and moving) while the test waits.
+        const int seekTo =
+            std::find_if(reports.begin(), reports.end(), [](const auto& r) { return r.second; })->first;
+        QVERIFY2(qAbs(seekTo - (before + 10)) <= 2, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(seekTo)));
 
         // Space pauses: the play head stands still; Space again goes on.
-        QTRY_VERIFY_WITH_TIMEOUT(Second(win) >= seek->first + 2, Patience(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(Second(win) >= seekTo + 2, Patience(20000));
         QTest::keyClick(&win, Qt::Key_Space);
         QVERIFY(!win.IsPlaying());
         QTest::qWait(400);
@@ -170,7 +172,7 @@ private slots:
         QCOMPARE(Second(win), paused);
         QTest::keyClick(&win, Qt::Key_Space);
         QVERIFY(win.IsPlaying());
-        QTRY_VERIFY_WITH_TIMEOUT(Second(win) >= seek->first + 8, Patience(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(Second(win) >= seekTo + 8, Patience(30000));
 
         // The next item stops this one: its position kept, one report sent.
         QTest::keyClick(&win, Qt::Key_Space);

@@ -35,6 +35,9 @@ private slots:
         QCOMPARE(ServerAddress::Requests(), QStringLiteral("https://app.test/?p=1&v=32&u=00112233445566778899aabb"));
         QCOMPARE(ServerAddress::Image(QStringLiteral("a.png")),
                  QStringLiteral("https://app.test/img/a.png?p=1&v=32&u=00112233445566778899aabb"));
+        // A picture name is one escaped path segment.
+        QCOMPARE(ServerAddress::Image(QStringLiteral("x#1 ?%.png")),
+                 QStringLiteral("https://app.test/img/x%231%20%3F%25.png?p=1&v=32&u=00112233445566778899aabb"));
         QCOMPARE(ServerAddress::Version(),
                  QStringLiteral("https://app.test/player/?p=1&v=32&u=00112233445566778899aabb"));
         QCOMPARE(ServerAddress::Help(QStringLiteral("errors#net5")),
@@ -92,6 +95,11 @@ private slots:
         QTest::newRow("dot dot") << ".." << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("absolute") << "/etc/passwd" << false;
+        // A leading ":" names one of Qt's resources; on Windows ":" makes a
+        // drive or a hidden stream, never a picture file.
+        QTest::newRow("resource") << ":l" << false;
+        QTest::newRow("stream") << "a.png:x" << false;
+        QTest::newRow("drive") << "C:x.png" << false;
     }
 
     void plainImageNames()

@@ -148,6 +148,23 @@ private slots:
         QVERIFY(!QFile::exists(QDir(data.path()).filePath("missing.png")));
     }
 
+    // A picture's name is one path segment of its request, whatever
+    // characters it holds: none of them starts a query or a fragment.
+    void imageNamesAreAskedForWhole()
+    {
+        QVERIFY(server->AddCourse(lid, cid, {}, {}));
+        const QString name = QStringLiteral("x#1 ?50%25 \u00e9.png");
+        QVERIFY(server->AddImage(lid, cid, name, QByteArray("odd picture")));
+        QTemporaryDir data;
+        CourseImages images(*network, QDir(data.path()));
+        bool done = false;
+        images.Image(name, [&] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QFile fetched(QDir(data.path()).filePath(name));
+        QVERIFY(fetched.open(QIODevice::ReadOnly));
+        QCOMPARE(fetched.readAll(), QByteArray("odd picture"));
+    }
+
     // A reply is never held whole in memory: one longer than the cap is
     // dropped as it arrives and nothing is written; one at the cap is kept.
     void imageRepliesAreCapped()

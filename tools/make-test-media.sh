@@ -177,6 +177,21 @@ make_garbage_stream() {
     mv garbage.bin.part garbage.bin
 }
 
+# hugerate.bin: a second of 16-bit mono sound in a WAV file whose header
+# claims 1610612770 samples per second.
+make_huge_rate_stream() {
+    fresh hugerate.bin && return
+    ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$(tone 22050 1)" \
+        -c:a pcm_s16le -ac 1 -fflags +bitexact -map_metadata -1 -f wav hugerate.bin.part
+    python3 -c 'import struct, sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+fmt = data.index(b"fmt ") + 8
+struct.pack_into("<II", data, fmt + 4, 1610612770, 1610612770 * 2)
+open(path, "wb").write(data)' hugerate.bin.part
+    mv hugerate.bin.part hugerate.bin
+}
+
 # mave <out> <version> <id> <stream>
 mave() {
     fresh "$1" "$mkmave" "$4" && return
@@ -200,6 +215,7 @@ make_long
 make_big
 make_truncated_stream
 make_garbage_stream
+make_huge_rate_stream
 
 mave av.mave        3 7e5700000000000000000001 av.mp4
 mave audio.mave     3 7e5700000000000000000002 audio.m4a
@@ -223,3 +239,4 @@ mave garbage.mave   3 7e5700000000000000000022 garbage.bin
 # Played as item ...23, but its header names item ...ff.
 mave wrongid.mave   3 7e57000000000000000000ff av.mp4
 mave v4.mave        4 7e5700000000000000000024 audio.m4a
+mave hugerate.mave  3 7e5700000000000000000025 hugerate.bin

@@ -37,6 +37,7 @@ const MaveFile maveFiles[] = {
     {"garbage.mave", 3, "7e5700000000000000000022", "7e5700000000000000000022", "garbage.bin", false, 0},
     {"wrongid.mave", 3, "7e5700000000000000000023", "7e57000000000000000000ff", "av.mp4", false, 10},
     {"v4.mave", 4, "7e5700000000000000000024", "7e5700000000000000000024", "audio.m4a", true, 10},
+    {"hugerate.mave", 3, "7e5700000000000000000025", "7e5700000000000000000025", "hugerate.bin", true, 1},
 };
 
 const MaveFile& Find(const QString& name)

@@ -60,6 +60,7 @@
 //   garbage.mave    3        7e5700000000000000000022  204800 pseudo-random bytes (garbage.bin)
 //   wrongid.mave    3        7e5700000000000000000023  av.mp4, but its header names 7e57000000000000000000ff
 //   v4.mave         4        7e5700000000000000000024  audio.m4a, behind a header of the version-3 layout
+//   hugerate.mave   3        7e5700000000000000000025  1 s of mono WAV sound whose header claims 1610612770 Hz (hugerate.bin)
 //
 // A test copies a ".mave" into a course folder under
 // MediaFile::FileName(Id(name), false) and plays Item(name).
