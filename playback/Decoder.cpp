@@ -12,8 +12,8 @@
 #include <QMetaMethod>
 #include <QSqlQuery>
 #include <QVariant>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
