@@ -44,6 +44,20 @@ class TestEngineFetchReliability : public QObject {
             && partial.write(QByteArray(1, '\x01') + QByteArray(300000, 'x')) == 300001;
     }
 
+    // The kinds of the decoder's errors, taken on this thread: the decoder
+    // emits from its own, and a spy would append there while the test reads.
+    class ErrorKinds : public QList<int> {
+    public:
+        explicit ErrorKinds(Decoder& decoder)
+        {
+            QObject::connect(&decoder, &Decoder::Error, &context,
+                             [this](int kind, int, const QString&) { append(kind); });
+        }
+
+    private:
+        QObject context;
+    };
+
     void StopAndSettle()
     {
         decoder->Stop(false);
@@ -86,7 +100,7 @@ private slots:
 
     void fetchedWhilePlaying()
     {
-        QSignalSpy errors(decoder.get(), &Decoder::Error);
+        ErrorKinds errors(*decoder);
         decoder->Play(item, nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(LocalSize(), qint64(expected.size()), 60000);
         StopAndSettle();
@@ -146,10 +160,10 @@ private slots:
     {
         QVERIFY(WriteOlderPartialCopy());
         QVERIFY(server->SetRule({{"path", "*.mave"}, {"status", 500}}));
-        QSignalSpy errors(decoder.get(), &Decoder::Error);
+        ErrorKinds errors(*decoder);
         decoder->Play(item, nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 30000);
-        QCOMPARE(errors.first().at(0).toInt(), 500);
+        QCOMPARE(errors.first(), 500);
         QTRY_COMPARE_WITH_TIMEOUT(decoder->PendingPlays(), 0, 30000);
         const QJsonArray requests = server->Requests();
         QCOMPARE(requests.size(), 2);
@@ -161,10 +175,10 @@ private slots:
     void hostSwitchAnswerFromTheOnlyHostLeavesNone()
     {
         QVERIFY(server->SetRule({{"path", "*.mave"}, {"status", 302}}));
-        QSignalSpy errors(decoder.get(), &Decoder::Error);
+        ErrorKinds errors(*decoder);
         decoder->Play(item, nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 30000);
-        QCOMPARE(errors.first().at(0).toInt(), 580);
+        QCOMPARE(errors.first(), 580);
         QTRY_COMPARE_WITH_TIMEOUT(decoder->PendingPlays(), 0, 30000);
         QCOMPARE(server->Requests().size(), 1);
     }
