@@ -8,6 +8,7 @@
 #include "playback/AudioOutputFormat.h"
 #include "playback/CodecContext.h"
 #include "playback/Decoder.h"
+#include "playback/DisplayTurns.h"
 #include "playback/EngineSettings.h"
 #include "playback/MediaFile.h"
 #include "playback/StreamTime.h"
@@ -28,7 +29,6 @@ namespace {
 const QByteArray ItemId = QByteArray::fromHex("7e5700000000000000000001");
 // Bounds the work one input may cause.
 constexpr int PacketLimit = 1500;
-constexpr int FrameLimit = 64;
 
 // The decoder's view of the file: media offsets behind the header.
 struct Input {
@@ -86,7 +86,8 @@ void SetUpAudio(Streams& streams, AVStream* stream)
 void SetUpVideo(Streams& streams, AVStream* stream)
 {
     streams.videoCodec.Open(stream, 610, 1, 0);
-    streams.videoGraph.Build(streams.videoCodec.Get(), stream->time_base, false, 1, 160, 90);
+    streams.videoGraph.Build(streams.videoCodec.Get(), stream->time_base, false, 1, 160, 90,
+                             StreamQuarterTurns(stream));
     streams.video = stream;
 }
 
@@ -110,13 +111,15 @@ void SetUp(AVFormatContext* format, Streams& streams)
         StreamTime::Seconds(avformat_index_get_entry(timing, i)->timestamp, timing->time_base);
 }
 
-void Frames(CodecContext& codec, const AVStream* stream, AVFrame* frame, const std::function<void(AVFrame*)>& use)
+// Hands a packet (null drains) to the decoder and every frame it gives on.
+void Decode(CodecContext& codec, const AVStream* stream, const AVPacket* packet, AVFrame* frame,
+            const std::function<void(AVFrame*)>& use)
 {
-    for (int n = 0; n < FrameLimit && codec.Receive(frame); ++n) {
-        if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
-            StreamTime::Seconds(frame->best_effort_timestamp, stream->time_base);
-        use(frame);
-    }
+    codec.Decode(packet, frame, [&](AVFrame* decoded) {
+        if (decoded->best_effort_timestamp != AV_NOPTS_VALUE)
+            StreamTime::Seconds(decoded->best_effort_timestamp, stream->time_base);
+        use(decoded);
+    });
 }
 
 void AudioFrame(Streams& streams, AVFrame* frame)
@@ -145,19 +148,18 @@ void Play(AVFormatContext* format)
     try {
         for (int n = 0; n < PacketLimit && av_read_frame(format, packet) >= 0; ++n) {
             if (!(packet->flags & AV_PKT_FLAG_CORRUPT)) {
-                if (streams.audio && packet->stream_index == streams.audio->index && streams.audioCodec.Send(packet))
-                    Frames(streams.audioCodec, streams.audio, frame, audio);
-                else if (streams.video && packet->stream_index == streams.video->index
-                         && streams.videoCodec.Send(packet))
-                    Frames(streams.videoCodec, streams.video, frame, video);
+                if (streams.audio && packet->stream_index == streams.audio->index)
+                    Decode(streams.audioCodec, streams.audio, packet, frame, audio);
+                else if (streams.video && packet->stream_index == streams.video->index)
+                    Decode(streams.videoCodec, streams.video, packet, frame, video);
             }
             av_packet_unref(packet);
         }
         // The end of the media drains both decoders.
-        if (streams.audio && streams.audioCodec.Send(nullptr))
-            Frames(streams.audioCodec, streams.audio, frame, audio);
-        if (streams.video && streams.videoCodec.Send(nullptr))
-            Frames(streams.videoCodec, streams.video, frame, video);
+        if (streams.audio)
+            Decode(streams.audioCodec, streams.audio, nullptr, frame, audio);
+        if (streams.video)
+            Decode(streams.videoCodec, streams.video, nullptr, frame, video);
     } catch (const EX&) {
     }
     av_frame_free(&frame);
