@@ -209,7 +209,11 @@ class TestGlWalk : public QObject {
         QVERIFY(!picture.isNull());
         QVERIFY(qGray(picture.pixel(picture.width() / 2, picture.height() / 3)) > 20);
         // The pointer over the player brings the header and the footer.
+        // (The X server merges motions it has not delivered yet, and the
+        // pointer may already rest at the centre from an earlier walk: let
+        // the first move arrive before the second.)
         QTest::mouseMove(win.Main(), QPoint(20, 20));
+        QTest::qWait(300);
         QTest::mouseMove(win.Main(), win.Main()->rect().center());
         QTRY_VERIFY(win.Main()->Foot()->isVisible());
         QVERIFY(win.Main()->Head()->isVisible());
