@@ -19,6 +19,7 @@
 #include "exam/MExam.h"
 #include "exam/MText.h"
 #include "library/CourseLink.h"
+#include "library/SCourse.h"
 #include "library/WContent.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
@@ -115,13 +116,8 @@ Win::Win()
 
     reports.ResendUploads();
     VersionCheck::Check(network, [this](int kind) {
-        if (kind == 0)
-            return;
-        main->Error(kind, 0, QString());
-        if (kind == 550) {
-            side->hide();
-            main->Sidebar(false);
-        }
+        if (kind != 0)
+            ShowNotice({kind, 0, QString()});
     });
 
     platform = new Platform(this);
@@ -140,27 +136,41 @@ Win::~Win()
 
 WContent* Win::CurrentItem() const
 {
-    return currentItem;
+    return state.MediaShown() && state.Now() == WinState::Screen::MediaFailed ? nullptr : RowOf(state.Current());
 }
 
 WMedia* Win::CurrentMedia() const
 {
-    return currentMedia;
+    return state.MediaShown() ? static_cast<WMedia*>(RowOf(state.Current())) : nullptr;
 }
 
 WExam* Win::Gate() const
 {
-    return gate;
+    return static_cast<WExam*>(RowOf(state.Gate()));
+}
+
+WContent* Win::RowOf(const std::optional<WinState::Item>& item) const
+{
+    SCourse* course = side->Course();
+    if (!item || !course || !state.CourseOpen() || item->row < 0 || item->row >= course->RowCount())
+        return nullptr;
+    WContent* row = course->Row(item->row);
+    return row->Row().id == item->id ? row : nullptr;
+}
+
+WinState::Item Win::ItemOf(const WContent* row)
+{
+    return {row->Row().id, row->Row().number - 1};
 }
 
 void Win::ConnectDecoder()
 {
     Decoder* engine = decoder.get();
     connect(engine, &Decoder::Paint, main, &WMain::Paint);
-    connect(engine, &Decoder::Loading, main, &WMain::Loading);
+    connect(engine, &Decoder::Loading, this, &Win::Loading);
     connect(engine, &Decoder::Error, this, &Win::Failed);
     connect(engine, &Decoder::Started, this, &Win::Started);
-    connect(engine, &Decoder::Downloading, main->Foot()->Seek(), &WSlider::Available);
+    connect(engine, &Decoder::Downloading, this, &Win::Downloading);
     connect(engine, &Decoder::Playing, this, &Win::Playing);
 }
 
@@ -188,20 +198,19 @@ void Win::ConnectControls()
     connect(main->SideButton(), &QPushButton::clicked, this, &Win::ToggleSide);
 
     MError* error = main->ErrorOverlay();
-    connect(error->RetryButton(), &QPushButton::clicked, this, [this] { Activate(currentMedia); });
+    connect(error->RetryButton(), &QPushButton::clicked, this, [this] { Activate(CurrentMedia()); });
     connect(error->RedownloadButton(), &QPushButton::clicked, this, [this] {
-        WMedia* item = currentMedia;
+        const QPointer<WMedia> item = CurrentMedia();
         DeleteFiles(item);
         Activate(item);
     });
-    connect(error->ExamButton(), &QPushButton::clicked, this, [this] { Activate(gate); });
+    connect(error->ExamButton(), &QPushButton::clicked, this, [this] { Activate(Gate()); });
     connect(error->SupportButton(), &QPushButton::clicked, this,
-            [this] { QDesktopServices::openUrl(QUrl(ServerAddress::Support(lid, cid))); });
+            [this] { QDesktopServices::openUrl(QUrl(ServerAddress::Support(state.Lid(), state.Cid()))); });
 
     MExam* exam = main->ExamOverlay();
-    connect(exam, &MExam::Checking, this,
-            [this](const QByteArray& examId, MExam::CheckReply done) { ExamCheck::Check(network, lid, examId, done); },
-            Qt::DirectConnection);
+    connect(exam, &MExam::Checking, this, &Win::CheckExam, Qt::DirectConnection);
+    connect(exam, &MExam::Running, this, &Win::ExamRunning);
     connect(exam, &MExam::Done, this, &Win::ExamDone);
 }
 
@@ -209,6 +218,13 @@ void Win::ConnectSide()
 {
     connect(side, &WSide::Open, this, [this](const QByteArray& library, const QByteArray& course) {
         Course(library, course);
+    });
+    connect(side, &WSide::LinkGiven, this, &Win::OpenLink);
+    // The course a link added is opened right after its check ends; a link
+    // kept meanwhile waits until that opening has ended too.
+    connect(side, &WSide::Adding, this, [this](bool busy) {
+        if (!busy)
+            QMetaObject::invokeMethod(this, &Win::OpenPendingLink, Qt::QueuedConnection);
     });
     connect(side, &WSide::CloseCourse, this, &Win::CloseCourse);
     connect(side, &WSide::Activate, this, &Win::Activate);
@@ -261,6 +277,7 @@ bool Win::Play(int mode)
         return false;
     main->Activity(true);
     playing = decoder->Toggle(mode);
+    state.Played(state.Play(), playing);
     main->Foot()->Playing(playing);
     ReportState();
     return playing;
@@ -270,11 +287,10 @@ bool Win::Play(int mode)
 // how awake the computer stays.
 void Win::ReportState()
 {
-    const bool media = currentItem && currentItem == currentMedia;
-    const MediaKind kind = !media ? MediaKind::None : currentMedia->Row().media.audio ? MediaKind::Audio
-                                                                                        : MediaKind::Video;
+    const WMedia* media = state.Plays(state.Current() ? state.Current()->id : QByteArray()) ? CurrentMedia() : nullptr;
+    const MediaKind kind = !media ? MediaKind::None : media->Row().media.audio ? MediaKind::Audio : MediaKind::Video;
     if (platform)
-        platform->State(playing && media, kind, media ? currentMedia->Row().title : QString());
+        platform->State(playing && media, kind, media ? media->Row().title : QString());
 }
 
 void Win::Rate(int step)
@@ -302,38 +318,54 @@ void Win::Gain(int percent)
     decoder->Gain(percent / 100.0);
 }
 
-void Win::Started(WMedia* item, int width, int height)
+// Reports of the decoder count only while their play is the current one:
+// those of a play left a moment ago may still be on their way.
+void Win::Started(WMedia*, int width, int height, quint64 play)
 {
-    started = item;
-    // A play that was left before it opened is no longer on screen.
-    if (item && item == currentMedia && item == currentItem)
-        main->Started(item, width, height);
+    if (state.IsPlay(play))
+        main->Started(CurrentMedia(), width, height);
 }
 
-// Whether reports now come from the play of the current item (and not from
-// one left a moment ago whose reports are still on their way).
-bool Win::Reporting() const
+void Win::Loading(double fraction, const QString& status, quint64 play)
 {
-    return started && started == currentMedia && currentItem == currentMedia;
+    if (state.IsPlay(play))
+        main->Loading(fraction, status);
 }
 
-void Win::Playing(int second, bool afterSeek)
+void Win::Downloading(int seconds, quint64 play)
 {
-    if (second == -1 || (second == -2 && Reporting())) {
+    if (state.IsPlay(play))
+        main->Foot()->Seek()->Available(seconds);
+}
+
+void Win::Playing(int second, bool afterSeek, quint64 play)
+{
+    if (!state.IsPlay(play))
+        return;
+    if (second == -1 || second == -2) {
         Play(second == -1 ? 1 : 0);
         side->show();
         main->Sidebar(true);
         return;
     }
-    if (second < 0 || !Reporting())
+    if (second < 0)
         return;
     viewing.Report(second, afterSeek);
     main->Foot()->Position(second);
 }
 
-void Win::Failed(int kind, int code, const QString& text)
+// The item stops where it failed (its position and what was watched are
+// kept) and stays the one that "Retry" and "Redownload" mean.
+void Win::Failed(int kind, int code, const QString& text, quint64 play)
 {
-    StopItem(false, false);
+    if (!state.IsPlay(play))
+        return;
+    Play(0);
+    if (WContent* row = RowOf(state.Current()))
+        row->SetCurrent(false);
+    StopMedia(state.Current()->id, false);
+    state.Failed(play);
+    ReportState();
     side->show();
     main->Sidebar(true);
     main->Error(kind, code, text);
@@ -364,10 +396,12 @@ void Win::Perform(Command command)
             showFullScreen();
         break;
     case Command::SeekBack:
-        decoder->Seek(viewing.Position() - InputTable::SeekStep, 1);
+        if (state.MediaShown())
+            decoder->Seek(viewing.Position() - InputTable::SeekStep, 1);
         break;
     case Command::SeekForward:
-        decoder->Seek(viewing.Position() + InputTable::SeekStep, 16);
+        if (state.MediaShown())
+            decoder->Seek(viewing.Position() + InputTable::SeekStep, 16);
         break;
     case Command::VolumeUp:
         main->Foot()->Gain()->Step(1, true);
@@ -384,7 +418,7 @@ void Win::AddDownload(WMedia* item, int variant)
         return;
     const MediaItem& media = item->Row().media;
     const int low = variant == 1 ? 1 : 0;
-    side->Downloads()->Add(lid, cid, media.id, low == 1, media.size[low], item->Row().title);
+    side->Downloads()->Add(state.Lid(), state.Cid(), media.id, low == 1, media.size[low], item->Row().title);
 }
 
 bool Win::DbError(const QSqlError& error)
@@ -537,52 +571,56 @@ void Win::dragEnterEvent(QDragEnterEvent* event)
 
 void Win::dropEvent(QDropEvent* event)
 {
-    side->AddCourse(CourseLink::Dropped(event->mimeData()));
     event->acceptProposedAction();
+    OpenLink(CourseLink::Dropped(event->mimeData()));
 }
 
 // ---------------------------------------------------------------- courses
 
 void Win::Course(const QByteArray& library, const QByteArray& course, bool)
 {
-    if (courseOpen)
+    const int opening = state.Open(library, course);
+    if (opening == 0)
         return;
-    courseOpen = true;
     setCursor(Qt::WaitCursor);
     side->setEnabled(false);
     main->Loading(0, QString());
     QCoreApplication::processEvents();
 
-    lid = library;
-    cid = course;
     QSqlError error;
-    const std::optional<CourseStore::Course> row = CourseStore::Find(lid, cid, &error);
+    const std::optional<CourseStore::Course> row = CourseStore::Find(library, course, &error);
     if (DbError(error) || !row) {
-        EndOpening();
+        EndOpening(opening);
         return;
     }
-    QNetworkReply* reply = CourseRefresh::Send(network, lid, cid, row->sync);
+    QNetworkReply* reply = CourseRefresh::Send(network, library, course, row->sync);
     const CourseStore::Course copy = *row;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, copy] { Refreshed(reply, copy); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, copy, opening] { Refreshed(reply, copy, opening); });
 }
 
 // An opening that ends before it asked the server: the window waits no longer.
-void Win::EndOpening()
+void Win::EndOpening(int opening)
 {
-    courseOpen = false;
+    if (!state.Opened(opening, false))
+        return;
     main->Logo();
     setCursor(Qt::ArrowCursor);
     side->setEnabled(true);
+    QMetaObject::invokeMethod(this, &Win::OpenPendingLink, Qt::QueuedConnection);
 }
 
-void Win::Refreshed(QNetworkReply* reply, const CourseStore::Course& row)
+void Win::Refreshed(QNetworkReply* reply, const CourseStore::Course& row, int opening)
 {
+    if (!state.IsOpening(opening))
+        return;
     const qint64 started = QDateTime::currentMSecsSinceEpoch();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 300) {
         Opened(status, 0, QString());
         return;
     }
+    const QByteArray lid = state.Lid();
+    const QByteArray cid = state.Cid();
     CourseDocuments documents{QJsonDocument::fromJson(row.info).object(), QJsonDocument::fromJson(row.data).array(),
                               UserStates::Load(lid)};
     storage = QDir(row.path);
@@ -607,40 +645,39 @@ void Win::Refreshed(QNetworkReply* reply, const CourseStore::Course& row)
 
 // The player area gets the course's picture folder at once (texts and exams
 // look their pictures up there); a picture that has to be fetched first is
-// shown when it arrives, unless an item has taken the area meanwhile.
+// shown when it arrives, unless an item has taken the area or the course
+// has been left meanwhile.
 void Win::ShowCoursePicture(const QDir& pictures, const QString& name)
 {
-    const int opening = ++openings;
-    CourseImages(network, pictures).Image(name, [this, opening, pictures, name] {
-        if (opening != openings || !courseOpen || (pictureShown == opening && currentItem))
-            return;
-        pictureShown = opening;
-        main->Course(pictures, name);
+    const int opening = state.Opening();
+    const auto fetched = std::make_shared<bool>(false);
+    CourseImages(network, pictures).Image(name, [this, opening, pictures, name, fetched] {
+        *fetched = true;
+        if (opening == state.Opening() && state.Now() == WinState::Screen::Idle)
+            main->Course(pictures, name);
     });
-    if (pictureShown != opening) {
-        pictureShown = opening;
+    if (!*fetched)
         main->Course(pictures, name);
-    }
 }
 
 void Win::Opened(int kind, int code, const QString& text)
 {
     QCoreApplication::processEvents();
-    if (kind != 0) {
+    if (kind != 0)
         main->Error(kind, code, text);
-        courseOpen = false;
-    }
+    state.Opened(state.Opening(), kind == 0);
     setCursor(Qt::ArrowCursor);
     side->setEnabled(true);
     QCoreApplication::processEvents();
+    QMetaObject::invokeMethod(this, &Win::OpenPendingLink, Qt::QueuedConnection);
 }
 
 void Win::CloseCourse()
 {
-    if (!courseOpen || ExamActive())
+    if (!state.CourseOpen() || ExamActive())
         return;
     StopItem(true, false);
-    courseOpen = false;
+    state.Close();
     main->Logo();
     side->show();
     main->Sidebar(true);
@@ -651,33 +688,39 @@ void Win::CloseCourse()
 
 void Win::Activate(WContent* item)
 {
-    if (!item || item == currentItem || decoder->PendingPlays() > 1 || ExamActive())
+    if (!item || !state.CourseOpen() || ExamActive())
+        return;
+    // The item on screen again changes nothing; a failed one starts anew.
+    if (state.Current() == ItemOf(item) && state.Now() != WinState::Screen::MediaFailed)
+        return;
+    if (decoder->PendingPlays() > 1)
         return;
     StopItem(false, false);
     main->Loading(0, QString());
-    gate = item->Gate();
+    WExam* gate = item->Gate();
     if (gate && !gate->Passed()) {
+        state.Block(ItemOf(gate));
         main->Error(5, 0, QString());
         return;
     }
-    currentItem = item;
     item->SetCurrent(true);
     switch (item->Row().kind) {
     case ContentRow::MediaKind: {
         auto* media = static_cast<WMedia*>(item);
         side->Downloads()->SetPaused(true, media->Row().media.id);
-        currentMedia = media;
-        decoder->Play(media->Row().media, media);
+        state.ShowMedia(ItemOf(item), decoder->Play(media->Row().media, media));
         break;
     }
     case ContentRow::TextKind:
+        state.ShowText(ItemOf(item));
         main->Text(static_cast<WText*>(item));
         break;
     case ContentRow::ExamKind:
-        gate = static_cast<WExam*>(item);
-        main->Exam(gate);
+        state.ShowExam(ItemOf(item));
+        main->Exam(static_cast<WExam*>(item));
         break;
     }
+    ReportState();
 }
 
 void Win::StopItem(bool keepArea, bool ending)
@@ -685,25 +728,20 @@ void Win::StopItem(bool keepArea, bool ending)
     Play(0);
     if (!keepArea)
         main->Picture();
-    WContent* item = currentItem;
-    WMedia* media = item && item->Row().kind == ContentRow::MediaKind ? static_cast<WMedia*>(item) : nullptr;
-    if (item)
-        item->SetCurrent(false);
-    if (media)
-        StopMedia(media, ending);
+    if (WContent* row = RowOf(state.Current()))
+        row->SetCurrent(false);
+    if (state.Current() && state.Plays(state.Current()->id))
+        StopMedia(state.Current()->id, ending);
     else if (ending && decoder)  // none yet when the window closes while it is being built
         decoder->Stop(true);
-    currentItem = nullptr;
-    gate = nullptr;
-    started = nullptr;
+    state.Stop();
     ReportState();
 }
 
 // Leaves the playing item: where it was left, what was watched of it, and
 // the scheduled downloads it held back.
-void Win::StopMedia(WMedia* media, bool ending)
+void Win::StopMedia(const QByteArray& id, bool ending)
 {
-    const QByteArray& id = media->Row().media.id;
     // An item stopped before it reported a position keeps the one saved before.
     if (viewing.Known())
         PositionStore::Save(id, viewing.Position());
@@ -720,7 +758,8 @@ void Win::DeleteFiles(WMedia* item)
 {
     if (!item)
         return;
-    if (item == currentMedia) {
+    // Only the item's own play stops; whatever else is on screen stays.
+    if (state.Plays(item->Row().media.id)) {
         StopItem(false, false);
         AwaitRelease();
     }
@@ -742,7 +781,7 @@ void Win::AwaitRelease() const
 
 bool Win::ExamActive()
 {
-    if (!gate || !gate->Running())
+    if (state.Now() != WinState::Screen::ExamRunning)
         return false;
     auto* dialog = new WDialog(this);
     dialog->AddButton(QCoreApplication::translate("WDialog", "Close"), nullptr);
@@ -756,12 +795,56 @@ void Win::ExamDone(WExam* exam, const QByteArray& result)
     if (!exam || !exam->Passed())
         return;
     userState = ExamRules::WithPassed(userState, exam->Row().id);
-    UserStates::Store(lid, userState);
+    UserStates::Store(state.Lid(), userState);
+}
+
+void Win::ExamRunning(bool on)
+{
+    MExam* overlay = main->ExamOverlay();
+    const WContent* shown = overlay->Exam();
+    if (!shown || !state.Current() || ItemOf(shown) != *state.Current())
+        return;
+    state.ExamRunning(state.Page(), on);
+    if (!on)
+        ShowHeldNotice();
+}
+
+// The server's answer counts only for the page that asked: an answer that
+// arrives after the learner left the exam must not start it unseen.
+void Win::CheckExam(const QByteArray& examId, const std::function<void(int, int)>& done)
+{
+    const quint64 page = state.Page();
+    ExamCheck::Check(network, state.Lid(), examId, [this, page, done](int error, int wait) {
+        if (state.IsPage(page))
+            done(error, wait);
+    });
+}
+
+// A message of the server: never over a running exam (it waits until the
+// attempt has ended), and whatever item it covers is left first, so that
+// the screen and what the window believes it shows agree.
+void Win::ShowNotice(const WinState::Notice& notice)
+{
+    if (!state.Show(notice))
+        return;
+    if (state.Current())
+        StopItem(false, false);
+    main->Error(notice.kind, notice.code, notice.text);
+    if (notice.kind == 550) {
+        side->hide();
+        main->Sidebar(false);
+    }
+}
+
+void Win::ShowHeldNotice()
+{
+    if (const std::optional<WinState::Notice> notice = state.TakeHeld())
+        ShowNotice(*notice);
 }
 
 void Win::Upload(int n, const QByteArray& data, bool queueOnly)
 {
-    reports.Upload(n, data, queueOnly, lid, cid);
+    reports.Upload(n, data, queueOnly, state.Lid(), state.Cid());
 }
 
 // ---------------------------------------------------------------- side area requests
@@ -794,18 +877,33 @@ void Win::Link(const QString& link)
     show();
     raise();
     activateWindow();
-    if (link.isEmpty())
+    if (!link.isEmpty())
+        OpenLink(link);
+}
+
+void Win::OpenLink(const QString& link)
+{
+    if (ExamActive())
         return;
-    // Another course takes the place of the open one (not while an exam runs
-    // or while a course is still being opened); the open one's own link
-    // leaves it as it is.
+    if (state.Now() == WinState::Screen::Opening || side->AddingCourse()) {
+        state.KeepLink(link);
+        return;
+    }
+    // The open course's own link leaves it as it is.
     const std::optional<CourseLink::Ids> ids = CourseLink::Parse(link, BuildSettings::ServerHost());
-    if (ids && courseOpen) {
-        if ((ids->lid == lid && ids->cid == cid) || !side->isEnabled())
+    if (ids && state.CourseOpen()) {
+        if (ids->lid == state.Lid() && ids->cid == state.Cid())
             return;
         CloseCourse();
-        if (courseOpen)
-            return;
     }
     side->AddCourse(link);
+}
+
+void Win::OpenPendingLink()
+{
+    if (state.Now() == WinState::Screen::Opening || side->AddingCourse())
+        return;
+    const QString link = state.TakeLink();
+    if (!link.isEmpty())
+        OpenLink(link);
 }

@@ -2,6 +2,7 @@
 
 #include "app/InputTable.h"
 #include "app/ViewingSpans.h"
+#include "app/WinState.h"
 #include "library/WMediaType.h"
 #include "net/ReportQueue.h"
 #include "store/CourseStore.h"
@@ -13,7 +14,9 @@
 #include <QNetworkAccessManager>
 #include <QPoint>
 #include <QPointer>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Decoder;
 class Platform;
@@ -45,9 +48,10 @@ public:
     void Rate(int step);
     void Gain(int percent);
     void ToggleSide();
-    // The decoder's position report (−1 a play starts, −2 the media ended).
-    void Playing(int second, bool afterSeek);
-    void Failed(int kind, int code, const QString& text);
+    // The decoder's position report (−1 a play starts, −2 the media ended);
+    // play is the number of the play it belongs to.
+    void Playing(int second, bool afterSeek, quint64 play);
+    void Failed(int kind, int code, const QString& text, quint64 play);
     void AddDownload(WMedia* item, int variant);
     // Shows the database error dialog for a failed query; false when there was no error.
     bool DbError(const QSqlError& error);
@@ -72,15 +76,21 @@ public:
     // The window has been closed (possibly before the event loop started).
     bool Closed() const { return closed; }
     // A course link from outside (the command line or a later start): brings
-    // the window to the front and adds or opens the course, in place of the
-    // open one; an empty link only brings the window to the front.
+    // the window to the front and opens it (OpenLink); an empty link only
+    // brings the window to the front.
     void Link(const QString& link);
+    // Every course link, whatever brought it (the command line, a later
+    // start, a drop, a paste): refused while an exam runs; kept while a
+    // course is being opened or added and carried out after; otherwise the
+    // open course is closed and the link's course added or opened.
+    void OpenLink(const QString& link);
 
     WMain* Main() const { return main; }
     WSide* Side() const { return side; }
     Decoder* Engine() const { return decoder.get(); }
     QNetworkAccessManager& Network() { return network; }
-    bool CourseOpen() const { return courseOpen; }
+    const WinState& State() const { return state; }
+    bool CourseOpen() const { return state.CourseOpen(); }
     bool IsPlaying() const { return playing; }
     bool OnTop() const { return onTop; }
     // 1 narrow, 0 wide.
@@ -109,12 +119,22 @@ private:
     void ShowWindowState();
     void ShowRateNotice();
     void ReportState();
-    void Started(WMedia* item, int width, int height);
-    bool Reporting() const;
-    void Refreshed(QNetworkReply* reply, const CourseStore::Course& row);
-    void EndOpening();
+    void Started(WMedia* item, int width, int height, quint64 play);
+    void Loading(double fraction, const QString& status, quint64 play);
+    void Downloading(int seconds, quint64 play);
+    void Refreshed(QNetworkReply* reply, const CourseStore::Course& row, int opening);
+    void EndOpening(int opening);
     void ShowCoursePicture(const QDir& pictures, const QString& name);
-    void StopMedia(WMedia* media, bool ending);
+    void StopMedia(const QByteArray& id, bool ending);
+    void ExamRunning(bool on);
+    void CheckExam(const QByteArray& examId, const std::function<void(int, int)>& done);
+    void ShowNotice(const WinState::Notice& notice);
+    void ShowHeldNotice();
+    void OpenPendingLink();
+    // The row of the open course's content screen that an item of the state
+    // names; none when the screen no longer holds it.
+    WContent* RowOf(const std::optional<WinState::Item>& item) const;
+    static WinState::Item ItemOf(const WContent* row);
     void AwaitRelease() const;
     void SettingChanged(const QString& key);
     void Restart();
@@ -122,7 +142,6 @@ private:
 
     bool onTop = false;
     bool dragging = false;
-    bool courseOpen = false;
     bool playing = false;
     bool closed = false;
     int narrow = -1;
@@ -131,18 +150,11 @@ private:
     QDir storage;
     QNetworkAccessManager network;
     ReportQueue reports{network};
-    QByteArray lid;
-    QByteArray cid;
+    // What is on screen and what it belongs to; the open course's documents
+    // below are its data.
+    WinState state;
     QJsonObject userState;
     std::unique_ptr<Decoder> decoder;
-    // Rows belong to the content screen, which deletes them when it loads
-    // another course: the window only ever holds guarded pointers to them.
-    QPointer<WContent> currentItem;
-    QPointer<WMedia> currentMedia;
-    QPointer<WExam> gate;
-    // The item whose play the decoder last said it started; reports of any
-    // other play still on their way are not this item's.
-    WMedia* started = nullptr;
     QSizeGrip* grip = nullptr;
     QGridLayout* grid = nullptr;
     WMain* main = nullptr;
@@ -151,8 +163,4 @@ private:
     Platform* platform = nullptr;
     QPointer<WDialog> rateNotice;
     int timer = 0;
-    // Counts openings, so that a picture that arrives late knows whether its
-    // course is still the open one.
-    int openings = 0;
-    int pictureShown = 0;
 };

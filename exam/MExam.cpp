@@ -105,8 +105,12 @@ void MExam::resizeEvent(QResizeEvent* event)
 
 void MExam::Show(WExam* shown)
 {
+    ++shows;
     if (shown && shown == exam) {
         ClearChoices();
+        // A start check still out was for the visit that was left.
+        if (start)
+            start->SetBusy(false);
         show();
         return;
     }
@@ -130,8 +134,10 @@ void MExam::Discard()
     // The old page's timers must not reach the new page before it is gone.
     countdown->stop();
     retakeTimer->stop();
-    if (exam && exam->Running())
+    if (exam && exam->Running()) {
         exam->SetRunning(false);
+        emit Running(false);
+    }
     takeWidget();
     page->deleteLater();
     page = nullptr;
@@ -252,8 +258,9 @@ void MExam::StartClicked()
     }
     const QPointer<MExam> self(this);
     const QPointer<QWidget> asked(page);
-    emit Checking(examId, [self, asked](int error, int wait) {
-        if (self && asked && self->page == asked)
+    const quint64 visit = shows;
+    emit Checking(examId, [self, asked, visit](int error, int wait) {
+        if (self && asked && self->page == asked && self->shows == visit)
             self->Checked(error, wait);
     });
 }
@@ -279,6 +286,7 @@ void MExam::StartExam()
         return;
     ClearChoices();
     exam->SetRunning(true);
+    emit Running(true);
     // A retake must not show the right answers of the last pass.
     block->setStyleSheet(QString());
     for (WQuestion* question : qAsConst(questions))
@@ -349,6 +357,7 @@ void MExam::EndExam()
         exam->SetPassed(passed);
         emit Done(exam, ExamRecord::Build(examId, correct, answers));
     }
+    emit Running(false);
 }
 
 void MExam::Retake(qint64 seconds)

@@ -71,6 +71,9 @@ signals:
     // An attempt to report, with its result record; the exam's passed flag
     // already holds the outcome.
     void Done(WExam* exam, const QByteArray& record);
+    // An attempt starts (true) or has ended (false), also when its page is
+    // discarded while it runs.
+    void Running(bool on);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -119,4 +122,7 @@ private:
     QTimer* retakeTimer = nullptr;
     qint64 counter = 0;
     qint64 retakeLeft = 0;
+    // Counts the times the page was shown: an answer to the start check
+    // that comes after the page was left and shown again is not for it.
+    quint64 shows = 0;
 };

@@ -160,7 +160,7 @@ void WSide::AskCourseLink()
     dialog->SetTitle(tr("Add Course"));
     dialog->SetWidget(body);
     dialog->AddButton(tr("Cancel"), nullptr);
-    dialog->AddButton(tr("Add Course"), [this, field] { AddCourse(field->text()); });
+    dialog->AddButton(tr("Add Course"), [this, field] { emit LinkGiven(field->text()); });
     dialog->open();
     field->setFocus();
 }
@@ -168,6 +168,11 @@ void WSide::AskCourseLink()
 void WSide::AddCourse(const QString& link)
 {
     adder->Add(link);
+}
+
+bool WSide::AddingCourse() const
+{
+    return adder->Checking();
 }
 
 void WSide::Failed(const QString& message)
@@ -185,6 +190,7 @@ void WSide::SetBusy(bool busy)
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
+    emit Adding(busy);
 }
 
 void WSide::dragEnterEvent(QDragEnterEvent* event)
@@ -195,6 +201,6 @@ void WSide::dragEnterEvent(QDragEnterEvent* event)
 
 void WSide::dropEvent(QDropEvent* event)
 {
-    AddCourse(CourseLink::Dropped(event->mimeData()));
     event->acceptProposedAction();
+    emit LinkGiven(CourseLink::Dropped(event->mimeData()));
 }

@@ -48,14 +48,20 @@ public:
     // Replaces the course list by the content screen of a course.
     void OpenCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& items,
                     const QJsonObject& userState);
-    // Asks for a course link and adds its course.
+    // Asks for a course link; the link goes to the main window (LinkGiven).
     void AskCourseLink();
-    // Adds the course of a link (pasted, or dropped on the window).
+    // Adds the course of a link, or opens it when it is in the library.
     void AddCourse(const QString& link);
+    // A link is being checked with the server (and its course added).
+    bool AddingCourse() const;
 
 signals:
     // A course tile or a newly added course asks to be opened.
     void Open(const QByteArray& lid, const QByteArray& cid);
+    // A course link was pasted or dropped here.
+    void LinkGiven(const QString& link);
+    // Adding a course from its link begins (true) or has ended.
+    void Adding(bool busy);
     // The content screen's back button: the course is to be closed.
     void CloseCourse();
     void Activate(WContent* row);

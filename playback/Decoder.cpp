@@ -92,7 +92,7 @@ void Decoder::Course(const QDir& folder, const QString& remoteBase)
     courseRemoteBase = remoteBase;
 }
 
-void Decoder::Play(const MediaItem& item, WMedia* tag)
+quint64 Decoder::Play(const MediaItem& item, WMedia* tag)
 {
     trace.Restart();
     ++pendingPlays;
@@ -105,6 +105,7 @@ void Decoder::Play(const MediaItem& item, WMedia* tag)
     request.remoteBase = courseRemoteBase;
     request.number = ++queuedPlays;
     QMetaObject::invokeMethod(this, [this, request] { Run(request); }, Qt::QueuedConnection);
+    return request.number;
 }
 
 int Decoder::SavedPosition(const QByteArray& id)
@@ -220,7 +221,7 @@ void Decoder::Run(const PlayRequest& request)
             Sequence(request);
         } catch (const EX& failure) {
             if (failure.kind != 0 && !Stopping())
-                emit Error(failure.kind, failure.code, failure.text);
+                emit Error(failure.kind, failure.code, failure.text, currentPlay);
         }
         CleanUp();
     }
@@ -230,7 +231,7 @@ void Decoder::Run(const PlayRequest& request)
 void Decoder::Sequence(const PlayRequest& request)
 {
     Reset();
-    emit Playing(-1, false);
+    emit Playing(-1, false, currentPlay);
     OpenFile(request);
     ThrowIfStopped();
     OpenInput();
@@ -290,7 +291,7 @@ void Decoder::WaitForHeader(const std::function<bool()>& ready)
             throw Stopped();
         if (fetcher->Error())
             throw fetcher->Failure();
-        emit Loading(0, fetcher->StatusText());
+        emit Loading(0, fetcher->StatusText(), currentPlay);
         QThread::msleep(PollMs);
     }
 }
@@ -461,7 +462,7 @@ void Decoder::MarkOpened(WMedia* tag)
     const int width = video ? video->width : 0;
     const int height = video ? video->height : 0;
     const bool sideways = videoTurns % 2 == 1;
-    emit Started(tag, sideways ? height : width, sideways ? width : height);
+    emit Started(tag, sideways ? height : width, sideways ? width : height, currentPlay);
 }
 
 void Decoder::CopyIndex(AVStream* stream)
@@ -635,7 +636,7 @@ void Decoder::EndOfMedia()
     audioHold.LetGo();
     PushHeldAudio();
     queue.Drain();
-    emit Playing(-2, false);
+    emit Playing(-2, false, currentPlay);
     endReported = true;
     if (!Stopping() && queue.Running())
         queue.SetPlaying(false);
@@ -784,7 +785,7 @@ void Decoder::ReportSecond(double seconds)
     if (second == lastSecond)
         return;
     lastSecond = second;
-    emit Playing(second, afterSeek);
+    emit Playing(second, afterSeek, currentPlay);
     afterSeek = false;
 }
 
@@ -857,10 +858,10 @@ void Decoder::WaitForData()
             break;
         if (fetcher->Error())
             throw fetcher->Failure();
-        emit Loading(double(arrived) / double(waitTarget), fetcher->StatusText());
+        emit Loading(double(arrived) / double(waitTarget), fetcher->StatusText(), currentPlay);
         QThread::msleep(PollMs);
     }
-    emit Loading(1, QString());
+    emit Loading(1, QString(), currentPlay);
 }
 
 qint64 Decoder::PresentMedia() const
@@ -893,7 +894,7 @@ int Decoder::Progress()
         downloaded = downloadedSeconds;
     }
     if (grew)
-        emit Downloading(downloaded);
+        emit Downloading(downloaded, currentPlay);
     return downloaded;
 }
 

@@ -55,7 +55,9 @@ public:
     // fetcher puts after the host number.
     void Course(const QDir& folder, const QString& remoteBase);
     // GUI thread. Queues the play of an item; tag comes back with Started.
-    void Play(const MediaItem& item, WMedia* tag);
+    // The play's number comes back with every signal of the play, so that
+    // reports of a play already left can be told from those of the current one.
+    quint64 Play(const MediaItem& item, WMedia* tag);
     // GUI thread. Ends the current play and any play queued before this call;
     // endThread also ends the decoder thread and waits for it.
     void Stop(bool endThread);
@@ -79,13 +81,13 @@ public:
     const StartTrace& Trace() const { return trace; }
 
 signals:
-    void Started(WMedia* item, int width, int height);
-    void Downloading(int seconds);
-    void Loading(double fraction, const QString& status);
-    void Playing(int second, bool afterSeek);
+    void Started(WMedia* item, int width, int height, quint64 play);
+    void Downloading(int seconds, quint64 play);
+    void Loading(double fraction, const QString& status, quint64 play);
+    void Playing(int second, bool afterSeek, quint64 play);
     // The receiver owns the frame and frees it with av_frame_free.
     void Paint(AVFrame* frame);
-    void Error(int kind, int code, const QString& text);
+    void Error(int kind, int code, const QString& text, quint64 play);
 
 protected:
     void run() override;

@@ -303,5 +303,5 @@ void Player::Fail(int code)
     const bool reported = decoder->CancelPlay(play);
     queue.Halt();
     if (reported)
-        emit decoder->Error(4, code, QString());
+        emit decoder->Error(4, code, QString(), play);
 }

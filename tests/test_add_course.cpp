@@ -1,7 +1,7 @@
 // Adding a course from its link, checked through the course server's
 // refresh answer: a good link, a malformed one, an unknown course, an
 // unreachable server, a course already in the library, a cancelled or
-// unusable folder, the link dialog and a dropped link.
+// unusable folder; the link dialog and a dropped link hand the link on.
 #include "app/WDialog.h"
 #include "controls/BButton.h"
 #include "errors/ErrorKinds.h"
@@ -231,20 +231,24 @@ private slots:
         QVERIFY(SideFixture::Dialogs().isEmpty());
         QVERIFY(server->Requests().isEmpty());
 
+        // The link typed goes to the main window, which decides what
+        // becomes of the open course.
         QGuiApplication::clipboard()->setText("something else");
-        QSignalSpy open(side.get(), &WSide::Open);
+        QSignalSpy given(side.get(), &WSide::LinkGiven);
         side->AskCourseLink();
         dialog = SideFixture::Dialogs().first();
         field = dialog->findChild<QLineEdit*>();
         QVERIFY(field->text().isEmpty());
         field->setText(Link(cid));
         SideFixture::Press(dialog, "Add Course");
-        QTRY_COMPARE_WITH_TIMEOUT(open.size(), 1, 20000);
+        QCOMPARE(given.size(), 1);
+        QCOMPARE(given.first().first().toString(), Link(cid));
+        QVERIFY(server->Requests().isEmpty());
     }
 
     void droppedLink()
     {
-        QSignalSpy open(side.get(), &WSide::Open);
+        QSignalSpy given(side.get(), &WSide::LinkGiven);
         QMimeData link;
         link.setText(Link(cid));
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &link, Qt::LeftButton, Qt::NoModifier);
@@ -252,7 +256,8 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &link, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(side.get(), &drop);
-        QTRY_COMPARE_WITH_TIMEOUT(open.size(), 1, 20000);
+        QCOMPARE(given.size(), 1);
+        QCOMPARE(given.first().first().toString(), Link(cid));
 
         QMimeData other;
         other.setText("a shopping list");
