@@ -18,7 +18,9 @@
 #include "exam/ExamRules.h"
 #include "exam/MExam.h"
 #include "exam/MText.h"
+#include "library/CourseFiles.h"
 #include "library/CourseLink.h"
+#include "library/DeleteFailure.h"
 #include "library/WContent.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
@@ -724,9 +726,11 @@ void Win::DeleteFiles(WMedia* item)
         StopItem(false, false);
         AwaitRelease();
     }
+    // The scheduled worker lets go of the files first, and the queue forgets
+    // the item, so that nothing writes to them or fetches them again unasked.
     const QByteArray& id = item->Row().media.id;
-    QFile::remove(storage.filePath(MediaFile::FileName(id, false)));
-    QFile::remove(storage.filePath(MediaFile::FileName(id, true)));
+    side->Downloads()->Queue().Forget(lid, cid, {id});
+    DeleteFailure::Show(this, CourseFiles::RemoveItem(storage.path(), id));
 }
 
 // The decoder closes the stopped item's file a moment after the stop, and a
