@@ -18,7 +18,9 @@
 #include "exam/ExamRules.h"
 #include "exam/MExam.h"
 #include "exam/MText.h"
+#include "library/CourseFiles.h"
 #include "library/CourseLink.h"
+#include "library/DeleteFailure.h"
 #include "library/SCourse.h"
 #include "library/WContent.h"
 #include "library/WExam.h"
@@ -34,7 +36,6 @@
 #include "net/VersionCheck.h"
 #include "platform/Platform.h"
 #include "playback/Decoder.h"
-#include "playback/MediaFile.h"
 #include "store/Database.h"
 #include "store/PositionStore.h"
 
@@ -45,7 +46,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -759,13 +759,16 @@ void Win::DeleteFiles(WMedia* item)
     if (!item)
         return;
     // Only the item's own play stops; whatever else is on screen stays.
-    if (state.Plays(item->Row().media.id)) {
+    const QByteArray id = item->Row().media.id;
+    const bool own = state.Current() && state.Current()->id == id && state.MediaShown();
+    if (state.Plays(id))
         StopItem(false, false);
+    if (own)
         AwaitRelease();
-    }
-    const QByteArray& id = item->Row().media.id;
-    QFile::remove(storage.filePath(MediaFile::FileName(id, false)));
-    QFile::remove(storage.filePath(MediaFile::FileName(id, true)));
+    // The scheduled worker lets go of the files first, and the queue forgets
+    // the item, so that nothing writes to them or fetches them again unasked.
+    side->Downloads()->Queue().Forget(state.Lid(), state.Cid(), {id});
+    DeleteFailure::Show(this, CourseFiles::RemoveItem(storage.path(), id));
 }
 
 // The decoder closes the stopped item's file a moment after the stop, and a

@@ -2,11 +2,13 @@
 
 #include "library/JsonRead.h"
 #include "playback/MediaFile.h"
+#include "store/DownloadStore.h"
 
 #include <QDir>
 #include <QThread>
 #include <QTime>
 #include <QVariant>
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -172,6 +174,30 @@ void DownloadQueue::SetPlaying(const QByteArray& mid)
         worker.Stop();
         WaitForWorker();
     }
+    Next();
+}
+
+void DownloadQueue::Forget(const QByteArray& lid, const QByteArray& cid, const QVector<QByteArray>& mids)
+{
+    const auto forgotten = [&](const Row& row) { return row.lid == lid && row.cid == cid && mids.contains(row.mid); };
+    if (worker.Busy() && forgotten(current)) {
+        worker.Stop();
+        WaitForWorker();
+    }
+    // A failed delete still forgets the rows here: their files go anyway.
+    for (const QByteArray& mid : mids)
+        DownloadStore::DeleteItem(lid, cid, mid);
+    const bool hadRows = !rows.isEmpty();
+    QVector<qint64> gone;
+    for (const Row& row : qAsConst(rows)) {
+        if (forgotten(row))
+            gone << row.id;
+    }
+    rows.erase(std::remove_if(rows.begin(), rows.end(), forgotten), rows.end());
+    for (const qint64 id : qAsConst(gone))
+        emit Removed(id);
+    if (hadRows && rows.isEmpty())
+        emit EmptyChanged(true);
     Next();
 }
 

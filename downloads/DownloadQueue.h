@@ -73,6 +73,11 @@ public slots:
     // item calls SetPlaying({}) and then SetPaused(false).
     void SetPlaying(const QByteArray& mid);
     const QByteArray& Playing() const { return playing; }
+    // Lets go of media items of a course whose files are about to be
+    // deleted: when the worker is on one of them, stops it and waits until
+    // it has closed the file; then forgets their rows (both variants), so
+    // that the queue never fetches them again unasked, and goes on.
+    void Forget(const QByteArray& lid, const QByteArray& cid, const QVector<QByteArray>& mids);
     void ResetErrors();
     void Next();
     // A report of the worker about the transfer of row id.

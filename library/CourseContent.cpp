@@ -2,6 +2,7 @@
 
 #include "library/JsonRead.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <optional>
 
@@ -147,6 +148,17 @@ std::optional<ContentRow> RowOfItem(const QJsonObject& item, const QString& type
     return std::nullopt;
 }
 
+// The "data" folder by its real path: the text viewer shows only pictures
+// inside that path, and the course row may name the folder through a link
+// or by any other spelling of its path. A folder not made yet keeps the
+// path as given.
+QString DataPath(const QDir& courseFolder)
+{
+    const QString data = courseFolder.absoluteFilePath(QStringLiteral("data"));
+    const QString real = QFileInfo(data).canonicalFilePath();
+    return real.isEmpty() ? data : real;
+}
+
 void AppendName(QStringList& names, const QJsonValue& name)
 {
     const QString text = JsonRead::String(name);
@@ -160,7 +172,7 @@ CourseContent CourseContent::Parse(const QDir& courseFolder, const QJsonArray& i
 {
     const bool preview = JsonRead::Int(Key(userState, "confs")) & PreviewBit;
     const QJsonArray passedExams = JsonRead::Array(Key(userState, "exams"));
-    const QString dataPath = courseFolder.absoluteFilePath(QStringLiteral("data"));
+    const QString dataPath = DataPath(courseFolder);
     CourseContent content;
     int segment = -1;
     int gate = -1;
@@ -206,6 +218,18 @@ QStringList CourseContent::ImageNames(const QJsonArray& items)
             AppendName(names, name);
     }
     return names;
+}
+
+QVector<QByteArray> CourseContent::MediaIds(const QJsonArray& items)
+{
+    QVector<QByteArray> ids;
+    for (const QJsonValue& value : items) {
+        const QJsonObject item = JsonRead::Object(value);
+        const QByteArray id = JsonRead::Id(Key(item, "_id"));
+        if (IsMedia(JsonRead::String(Key(item, "type"))) && !id.isEmpty() && !ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
 }
 
 int CourseContent::AddSegment(const QJsonObject& item)

@@ -30,6 +30,9 @@ public:
     // Every picture an item array names, depth first: the nested "items"
     // first, then the object's "img", then its "imgs".
     static QStringList ImageNames(const QJsonArray& items);
+    // The identifier of every media item of an item array, shown or not (a
+    // hidden item may have files from before), each once.
+    static QVector<QByteArray> MediaIds(const QJsonArray& items);
 
     QVector<ContentRow> rows;
     QVector<ContentSegment> segments;

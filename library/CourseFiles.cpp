@@ -1,37 +1,51 @@
 #include "library/CourseFiles.h"
 
 #include "library/CourseContent.h"
+#include "library/JsonRead.h"
 #include "net/CourseImages.h"
+#include "playback/MediaFile.h"
+#include "store/PictureStore.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
-void RemoveFile(const QDir& folder, const QString& name, CourseFiles::Outcome& outcome)
+bool RemoveFile(const QFileInfo& file, CourseFiles::Outcome& outcome)
 {
-    const QFileInfo file(folder.filePath(name));
-    if (!file.isFile() && !file.isSymLink())
-        return;
-    if (QFile::remove(file.filePath()))
+    if (QFile::remove(file.filePath())) {
         ++outcome.removed;
-    else
-        outcome.failed << file.filePath();
+        return true;
+    }
+    outcome.failed << file.filePath();
+    return false;
 }
 
-// rmdir removes only an empty folder, so a folder with anything of the
-// user's left in it stays.
-void RemoveIfEmpty(const QString& path)
+void RemoveMedia(const QDir& folder, const QByteArray& mid, CourseFiles::Outcome& outcome)
 {
-    QDir().rmdir(path);
+    // Without an identifier there is no file name of the item's own.
+    if (mid.size() != JsonRead::IdBytes)
+        return;
+    for (const bool low : {false, true}) {
+        const QFileInfo file(folder.filePath(MediaFile::FileName(mid, low)));
+        if (file.isFile() || file.isSymLink())
+            RemoveFile(file, outcome);
+    }
+}
+
+// The program writes pictures, never links: a link is the user's, and so is
+// a picture it has no record of.
+void RemovePicture(const QFileInfo& file, CourseFiles::Outcome& outcome)
+{
+    if (file.isSymLink() || !file.isFile())
+        return;
+    const QString real = file.canonicalFilePath();
+    if (!PictureStore::Recorded(real) || !RemoveFile(file, outcome))
+        return;
+    // A record left behind by a failing database names a file that is gone;
+    // it only counts again for a picture of that name the program fetches.
+    PictureStore::Forget(real);
 }
 }  // namespace
-
-bool CourseFiles::IsMediaName(const QString& name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{24}L?\\.mave$"));
-    return pattern.match(name).hasMatch();
-}
 
 QStringList CourseFiles::Pictures(const QJsonObject& info, const QJsonArray& items)
 {
@@ -45,23 +59,25 @@ QStringList CourseFiles::Pictures(const QJsonObject& info, const QJsonArray& ite
     return pictures;
 }
 
-CourseFiles::Outcome CourseFiles::Delete(const QString& folder, const QStringList& pictures)
+CourseFiles::Outcome CourseFiles::RemoveItem(const QString& folder, const QByteArray& mid)
+{
+    return Delete(folder, {mid}, {});
+}
+
+CourseFiles::Outcome CourseFiles::Delete(const QString& folder, const QVector<QByteArray>& media,
+                                         const QStringList& pictures)
 {
     Outcome outcome;
-    const QDir storage(folder);
-    if (folder.isEmpty() || !storage.exists())
+    // An empty path would name the working folder.
+    if (folder.isEmpty())
         return outcome;
-    const QStringList entries = storage.entryList(QDir::Files | QDir::System | QDir::Hidden);
-    for (const QString& name : entries) {
-        if (IsMediaName(name))
-            RemoveFile(storage, name, outcome);
-    }
+    const QDir storage(folder);
+    for (const QByteArray& mid : media)
+        RemoveMedia(storage, mid, outcome);
     const QDir data(storage.filePath(QStringLiteral("data")));
     for (const QString& name : pictures) {
         if (CourseImages::PlainName(name))
-            RemoveFile(data, name, outcome);
+            RemovePicture(QFileInfo(data.filePath(name)), outcome);
     }
-    RemoveIfEmpty(data.path());
-    RemoveIfEmpty(storage.path());
     return outcome;
 }

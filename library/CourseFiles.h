@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // What the program itself writes into a course's storage folder, and how it
-// is removed again. A user may point a course at any folder, so removal takes
-// only the program's own files and leaves everything else in place.
+// is removed again. A folder may hold more than this course's files: the
+// user's own, another course's (two courses may share a folder) and pictures
+// the program never fetched. So removal takes only the files of the course's
+// own media items and the pictures the program recorded as fetched, and the
+// folders stay: a course without its folder would warn that it is missing.
 class CourseFiles {
 public:
     struct Outcome {
@@ -15,15 +20,14 @@ public:
         QStringList failed;  // paths that could not be removed
     };
 
-    // A media file name: 24 lower-case hexadecimal digits, "L" for the
-    // low-complexity variant, ".mave".
-    static bool IsMediaName(const QString& name);
     // The pictures a course names, as kept in its "data" subfolder: the
     // information object's "img" and every picture of the item array. Only
     // plain file names; duplicates once.
     static QStringList Pictures(const QJsonObject& info, const QJsonArray& items);
-    // Removes the media files in folder and the named pictures in its "data"
-    // subfolder, then "data" and the folder itself when nothing else is left
-    // in them. A folder that does not exist has nothing to remove.
-    static Outcome Delete(const QString& folder, const QStringList& pictures);
+    // Removes both files of a media item, "<id>.mave" and "<id>L.mave".
+    static Outcome RemoveItem(const QString& folder, const QByteArray& mid);
+    // Removes both files of each media item, and of the named pictures in
+    // the "data" subfolder those the program fetched. A file that is not
+    // there is no failure.
+    static Outcome Delete(const QString& folder, const QVector<QByteArray>& media, const QStringList& pictures);
 };

@@ -5,7 +5,9 @@
 
 struct MediaItem;
 
-// Which entries a media row's menu offers, from the item and its files on disk.
+// Which entries a media row's menu offers, from the item, its files on disk
+// and the download list: adding only while the chosen file is incomplete and
+// not queued, deleting while either file of the item exists.
 class MediaMenu {
 public:
     struct Entries {

@@ -37,6 +37,7 @@ bool SCourses::Load()
     for (const CourseStore::Tile& tile : qAsConst(tiles)) {
         auto* course = new WCourse(tile, content);
         connect(course, &WCourse::Open, this, &SCourses::Open);
+        connect(course, &WCourse::DeletingFiles, this, &SCourses::DeletingFiles);
         // The tile that asked is deleted by the reload, so it waits a moment.
         connect(course, &WCourse::Deleted, this, [this] { QTimer::singleShot(1, this, &SCourses::CourseDeleted); });
         layout->addWidget(course);

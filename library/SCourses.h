@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QSqlError>
+#include <QVector>
 
 class BButton;
 
@@ -32,6 +33,8 @@ signals:
     void Settings();
     // A course left the library; the list is to be shown again.
     void CourseDeleted();
+    // See WCourse::DeletingFiles.
+    void DeletingFiles(const QByteArray& lid, const QByteArray& cid, const QVector<QByteArray>& mids);
     void DbFailed(const QSqlError& error);
 
 private:

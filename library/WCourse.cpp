@@ -2,7 +2,9 @@
 
 #include "app/Elision.h"
 #include "app/WDialog.h"
+#include "library/CourseContent.h"
 #include "library/CourseFiles.h"
+#include "library/DeleteFailure.h"
 #include "library/FolderChoice.h"
 #include "library/RowPress.h"
 #include "library/RowText.h"
@@ -131,13 +133,9 @@ void WCourse::DeleteFiles()
         info = QJsonDocument::fromJson(course->info).object();
         items = QJsonDocument::fromJson(course->data).array();
     }
-    const CourseFiles::Outcome outcome = CourseFiles::Delete(path, CourseFiles::Pictures(info, items));
-    CheckStorage();
-    if (outcome.failed.isEmpty())
-        return;
-    auto* dialog = new WDialog(window());
-    dialog->AddButton(tr("Close"), nullptr);
-    dialog->SetText(tr("Delete Failed %1.").arg(outcome.failed.size()), true);
+    const QVector<QByteArray> media = CourseContent::MediaIds(items);
+    emit DeletingFiles(lid, cid, media);
+    DeleteFailure::Show(window(), CourseFiles::Delete(path, media, CourseFiles::Pictures(info, items)));
 }
 
 void WCourse::ConfirmDeleteCourse()

@@ -2,6 +2,7 @@
 
 #include "store/CourseStore.h"
 
+#include <QVector>
 #include <QWidget>
 #include <functional>
 
@@ -34,6 +35,9 @@ signals:
     void Open(const QByteArray& lid, const QByteArray& cid);
     // The course row is gone from the library.
     void Deleted();
+    // The files of these media items of the course are about to be deleted:
+    // whatever writes them lets go of them before the emit returns.
+    void DeletingFiles(const QByteArray& lid, const QByteArray& cid, const QVector<QByteArray>& mids);
 
 protected:
     bool event(QEvent* event) override;

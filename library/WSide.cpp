@@ -78,6 +78,8 @@ void WSide::Build()
     connect(settings, &SSettings::Changed, this, &WSide::SettingChanged);
     connect(settings, &SSettings::Restart, this, &WSide::Restart);
     connect(settings, &SSettings::ResetDatabase, this, &WSide::ResetDatabase);
+    // Direct: the worker has let go of the files before the tile deletes them.
+    connect(courses, &SCourses::DeletingFiles, &downloads->Queue(), &DownloadQueue::Forget, Qt::DirectConnection);
     connect(course->Back(), &QPushButton::clicked, this, &WSide::CloseCourse);
     connect(course, &SCourse::Activate, this, &WSide::Activate);
     connect(course, &SCourse::AddDownload, this, &WSide::AddDownload);

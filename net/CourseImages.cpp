@@ -2,8 +2,10 @@
 
 #include "library/CourseContent.h"
 #include "net/ServerAddress.h"
+#include "store/PictureStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -36,8 +38,10 @@ void CourseImages::Image(const QString& name, std::function<void()> done)
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file] { Keep(*reply, *file); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, file, done] {
         reply->deleteLater();
-        if (reply->error() == QNetworkReply::NoError && Keep(*reply, *file))
-            file->commit();
+        // Only a picture with a record is ever deleted with the course's
+        // files; one whose record failed stays, as the user's would.
+        if (reply->error() == QNetworkReply::NoError && Keep(*reply, *file) && file->commit())
+            PictureStore::Record(QFileInfo(file->fileName()).canonicalFilePath());
         if (done)
             done();
     });

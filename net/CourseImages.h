@@ -9,7 +9,8 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
 
-// Fetches the pictures a course names into its "data" folder, each once.
+// Fetches the pictures a course names into its "data" folder, each once, and
+// records each picture it wrote as the program's own (PictureStore).
 class CourseImages {
 public:
     CourseImages(QNetworkAccessManager& network, const QDir& dataFolder);

@@ -1,8 +1,10 @@
 #include "library/CourseContent.h"
 #include "library/JsonRead.h"
+#include "support/PathSpelling.h"
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <numeric>
@@ -496,6 +498,57 @@ private slots:
         const CourseContent content = CourseContent::Parse(courseFolder, QJsonArray{item}, {});
         QCOMPARE(content.rows.size(), 1);
         QCOMPARE(content.rows.first().html, html);
+    }
+
+    void textImagesPointIntoTheRealDataFolder_data()
+    {
+        PathSpelling::Table();
+    }
+
+    // However the course row spells its folder, the pictures are named by
+    // the real path of its "data" folder, the one the text viewer reads from.
+    void textImagesPointIntoTheRealDataFolder()
+    {
+        QFETCH(QString, spelling);
+        QTemporaryDir root;
+        const QString real = root.filePath("real");
+        QVERIFY(QDir().mkpath(real + "/data"));
+        const QString path = PathSpelling::Spell(real, spelling, root.filePath("link"));
+        QVERIFY(!path.isEmpty());
+        const QJsonObject item{{"type", "txt"}, {"stat", 1}, {"text", "<img src=/img/a.png>"}};
+        const CourseContent content = CourseContent::Parse(QDir(path), QJsonArray{item}, {});
+        QCOMPARE(content.rows.size(), 1);
+        QCOMPARE(content.rows.first().html, "<img src=" + QDir(real + "/data").canonicalPath() + "/a.png>");
+    }
+
+    void mediaIds_data()
+    {
+        QTest::addColumn<QByteArray>("items");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("video and audio, shown or not")
+            << Json("[{'type':'vid','_id':'c0ffee000000000000000001'},"
+                    "{'type':'aud','_id':'c0ffee000000000000000002','stat':0},"
+                    "{'type':'txt','_id':'c0ffee000000000000000003'},"
+                    "{'type':'exm','_id':'c0ffee000000000000000004'},"
+                    "{'type':'seg','_id':'c0ffee000000000000000005'}]")
+            << QStringList{"c0ffee000000000000000001", "c0ffee000000000000000002"};
+        QTest::newRow("once each") << Json("[{'type':'vid','_id':'c0ffee000000000000000001'},"
+                                           "{'type':'vid','_id':'c0ffee000000000000000001'}]")
+                                   << QStringList{"c0ffee000000000000000001"};
+        QTest::newRow("no valid identifier")
+            << Json("[{'type':'vid','_id':'c0ffee'},{'type':'vid'},{'type':'aud','_id':5},1,'x']") << QStringList{};
+        QTest::newRow("nested items are no items of the course")
+            << Json("[{'type':'seg','items':[{'type':'vid','_id':'c0ffee000000000000000001'}]}]") << QStringList{};
+    }
+
+    void mediaIds()
+    {
+        QFETCH(QByteArray, items);
+        QFETCH(QStringList, ids);
+        QStringList found;
+        for (const QByteArray& id : CourseContent::MediaIds(QJsonDocument::fromJson(items).array()))
+            found << QString::fromLatin1(id.toHex());
+        QCOMPARE(found, ids);
     }
 
     void searchCopiesAreLowerCased_data()

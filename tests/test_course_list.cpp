@@ -13,6 +13,7 @@
 #include "library/WCourse.h"
 #include "library/WSide.h"
 #include "settings/SSettings.h"
+#include "store/PictureStore.h"
 #include "support/SideFixture.h"
 #include "support/UrlCatcher.h"
 
@@ -311,6 +312,9 @@ private slots:
         Write(folder + "/data/podcast.png");
         Write(folder + "/data/cover.png");
         Write(folder + "/data/scan.png", "the user's");
+        // The program fetched these two; the podcast's picture was there before.
+        for (const char* fetched : {"/data/hello.png", "/data/cover.png"})
+            QVERIFY(PictureStore::Record(QFileInfo(folder + fetched).canonicalFilePath()));
         SideFixture::AddCourse(Lid, Cid(1), folder,
                                QJsonDocument(course.value("info").toObject()).toJson(QJsonDocument::Compact),
                                QJsonDocument(course.value("data").toArray()).toJson(QJsonDocument::Compact), 1);
@@ -327,7 +331,7 @@ private slots:
         QVERIFY(SideFixture::Press(SideFixture::Dialogs().last(), "Delete Files"));
         QDir dir(folder);
         QCOMPARE(dir.entryList(QDir::Files), QStringList{"my thesis.docx"});
-        QCOMPARE(QDir(folder + "/data").entryList(QDir::Files), QStringList{"scan.png"});
+        QCOMPARE(QDir(folder + "/data").entryList(QDir::Files), (QStringList{"podcast.png", "scan.png"}));
         QCOMPARE(SideFixture::Count("courses"), 1);
         QVERIFY(SideFixture::Dialogs().isEmpty());
     }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkProxy>
 #include <QSignalSpy>
@@ -121,6 +122,26 @@ class TestDownloadQueue : public QObject {
         QByteArray bytes(MediaFile::HeaderLength(1) + MediaSize, '\0');
         bytes[0] = 1;
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+
+    // Whether this process holds the file open (Linux: its descriptors).
+    static bool OpenHere(const QString& path)
+    {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        for (const QString& entry : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (QFileInfo(descriptors.filePath(entry)).symLinkTarget() == real)
+                return true;
+        }
+        return false;
+    }
+
+    static QVector<qint64> Ids(const QVector<DownloadQueue::Row>& rows)
+    {
+        QVector<qint64> ids;
+        for (const DownloadQueue::Row& row : rows)
+            ids << row.id;
+        return ids;
     }
 
     QDateTime TimerEnd() const { return clock.addMSecs(queue->WindowTimer().interval()); }
@@ -459,6 +480,57 @@ private slots:
         queue->Report(id, 1, -1, 0);
         QVERIFY(queue->Rows().isEmpty());
         QCOMPARE(StoredRows(), 0);
+    }
+
+    // The files of items are about to be deleted: the worker has closed the
+    // one it was on when Forget returns, and every row of the items goes,
+    // both variants, from the list and the table. Another course's row of
+    // the same item, its own file elsewhere, stays and is fetched next.
+    void forgettingItemsLetsGoOfTheirFiles()
+    {
+        const QByteArray otherLid(12, '\x33');
+        const QString otherFolder = QDir(env->Root().path()).filePath(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(otherFolder));
+        AddCourse(otherLid, cid, otherFolder);
+        MakeQueue();
+        QSignalSpy removed(queue.get(), &DownloadQueue::Removed);
+        const qint64 fetched = Add(Mid(1));
+        queue->Add(lid, cid, Mid(1), true, MediaSize, QStringLiteral("Item"));
+        const qint64 low = queue->Rows().constLast().id;
+        const qint64 elsewhere = Add(Mid(1), otherLid);
+        const qint64 next = Add(Mid(2));
+        QSignalSpy empty(queue.get(), &DownloadQueue::EmptyChanged);
+        OpenWindow();
+        QTRY_COMPARE(host->RequestsFor(Mid(1)), 1);
+        const QString file = QDir(folder).filePath(MediaFile::FileName(Mid(1), false));
+        QVERIFY(OpenHere(file));
+
+        queue->Forget(lid, cid, {Mid(1)});
+        QVERIFY(!OpenHere(file));
+        QVERIFY(!queue->Worker().Busy() || queue->CurrentId() != fetched);
+        QCOMPARE(removed.size(), 2);
+        QCOMPARE(removed.at(0).at(0).toLongLong(), fetched);
+        QCOMPARE(removed.at(1).at(0).toLongLong(), low);
+        QCOMPARE(Ids(queue->Rows()), (QVector<qint64>{elsewhere, next}));
+        QCOMPARE(StoredRows(), 2);
+        QTRY_COMPARE(queue->CurrentId(), elsewhere);
+        QTRY_COMPARE(host->RequestsFor(Mid(1)), 2);
+
+        // Items the worker is not on leave it at work.
+        queue->Forget(lid, cid, {Mid(2), Mid(3)});
+        QVERIFY(queue->Worker().Busy());
+        QCOMPARE(queue->CurrentId(), elsewhere);
+        QCOMPARE(Ids(queue->Rows()), QVector<qint64>{elsewhere});
+        QVERIFY(empty.isEmpty());
+
+        // The last row gone, the list says so.
+        queue->Forget(otherLid, cid, {Mid(1)});
+        QVERIFY(!queue->Worker().Busy());
+        QVERIFY(queue->Rows().isEmpty());
+        QCOMPARE(StoredRows(), 0);
+        QCOMPARE(empty.size(), 1);
+        QCOMPARE(empty.at(0).at(0).toBool(), true);
+        QCOMPARE(host->RequestsFor(Mid(1)), 2);
     }
 
     void aLateReportOfAnotherRowLeavesTheCurrentOneAlone()

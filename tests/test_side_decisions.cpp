@@ -9,14 +9,21 @@
 #include "library/RowText.h"
 #include "library/SearchFilter.h"
 #include "settings/NightWindow.h"
+#include "store/Database.h"
+#include "store/PictureStore.h"
+#include "support/SmallVolume.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 namespace {
 const QString Host = QStringLiteral("app.marendo.test");
@@ -29,6 +36,18 @@ void Write(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// The program fetched this picture (as the picture fetch records it).
+void Fetched(const QString& path)
+{
+    QVERIFY(PictureStore::Record(QFileInfo(path).canonicalFilePath()));
+}
+
+int PictureRecords()
+{
+    QSqlQuery count(QStringLiteral("SELECT count(*) FROM metas WHERE key = 2"));
+    return count.next() ? count.value(0).toInt() : -1;
 }
 
 QStringList Listing(const QString& folder)
@@ -45,7 +64,21 @@ QStringList Listing(const QString& folder)
 class TestSideDecisions : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<TestEnv> env;
+
 private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(OpenDatabase());
+    }
+
+    void init()
+    {
+        QVERIFY(QSqlQuery().exec(QStringLiteral("DELETE FROM downloads")));
+        QVERIFY(QSqlQuery().exec(QStringLiteral("DELETE FROM metas")));
+    }
+
     void durations_data()
     {
         QTest::addColumn<qint64>("seconds");
@@ -173,10 +206,11 @@ private slots:
         }
     }
 
-    void mediaNames_data()
+    // Only the two files of the course's own items go, by their exact names.
+    void mediaFilesOfTheItems_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("media");
+        QTest::addColumn<bool>("removed");
         QTest::newRow("normal") << "c0ffee000000000000000001.mave" << true;
         QTest::newRow("low") << "c0ffee000000000000000001L.mave" << true;
         QTest::newRow("capital digits") << "C0FFEE000000000000000001.mave" << false;
@@ -184,13 +218,20 @@ private slots:
         QTest::newRow("other ending") << "c0ffee000000000000000001.mp4" << false;
         QTest::newRow("lower l") << "c0ffee000000000000000001l.mave" << false;
         QTest::newRow("user's file") << "holiday.mave" << false;
+        QTest::newRow("another course's item") << "c0ffee000000000000000002.mave" << false;
     }
 
-    void mediaNames()
+    void mediaFilesOfTheItems()
     {
         QFETCH(QString, name);
-        QFETCH(bool, media);
-        QCOMPARE(CourseFiles::IsMediaName(name), media);
+        QFETCH(bool, removed);
+        QTemporaryDir folder;
+        Write(folder.filePath(name), "x");
+        const CourseFiles::Outcome outcome =
+            CourseFiles::Delete(folder.path(), {QByteArray::fromHex("c0ffee000000000000000001")}, {});
+        QCOMPARE(outcome.removed, removed ? 1 : 0);
+        QVERIFY(outcome.failed.isEmpty());
+        QCOMPARE(QFile::exists(folder.filePath(name)), !removed);
     }
 
     void picturesNamedByTheCourse()
@@ -202,7 +243,8 @@ private slots:
     }
 
     // A course may be pointed at any folder, so only what the program wrote
-    // there goes: the user's files and folders stay, and so does the folder.
+    // there for it goes: the user's files and folders stay, another item's
+    // file, and a picture the course names that the program never fetched.
     void deleteFilesKeepsTheUsersFiles()
     {
         QTemporaryDir root;
@@ -213,36 +255,112 @@ private slots:
         Write(folder + "/c0ffee000000000000000002.mave", "x");
         Write(folder + "/notes.txt", "mine");
         Write(folder + "/holiday.mave", "mine");
-        Write(folder + "/family/c0ffee000000000000000003.mave", "mine");
+        Write(folder + "/family/c0ffee000000000000000001.mave", "mine");
         Write(folder + "/data/cover.png", "x");
         Write(folder + "/data/a.png", "x");
+        Write(folder + "/data/b.png", "mine");
         Write(folder + "/data/drawing.png", "mine");
         Write(outside, "mine");
+        Fetched(folder + "/data/cover.png");
+        Fetched(folder + "/data/a.png");
+        Fetched(outside);
 
         const CourseFiles::Outcome outcome =
-            CourseFiles::Delete(folder, {"cover.png", "a.png", "missing.png", "../outside.png"});
-        QCOMPARE(outcome.removed, 5);
+            CourseFiles::Delete(folder, {QByteArray::fromHex("c0ffee000000000000000001")},
+                                {"cover.png", "a.png", "b.png", "missing.png", "../outside.png"});
+        QCOMPARE(outcome.removed, 4);
         QVERIFY(outcome.failed.isEmpty());
-        QCOMPARE(Listing(folder), (QStringList{"data", "data/drawing.png", "family",
-                                                "family/c0ffee000000000000000003.mave", "holiday.mave",
-                                                "notes.txt"}));
+        QCOMPARE(Listing(folder), (QStringList{"c0ffee000000000000000002.mave", "data", "data/b.png",
+                                                "data/drawing.png", "family", "family/c0ffee000000000000000001.mave",
+                                                "holiday.mave", "notes.txt"}));
         QVERIFY(QFile::exists(outside));
+        // The records went with their pictures.
+        QCOMPARE(PictureRecords(), 1);
     }
 
-    void deleteFilesRemovesFoldersLeftEmpty()
+    // A course without its folder warns that it is missing, so the folders
+    // stay, emptied.
+    void deleteFilesKeepsTheFolders()
     {
         QTemporaryDir root;
         const QString folder = root.filePath("course");
         Write(folder + "/c0ffee000000000000000001.mave", "x");
         Write(folder + "/data/cover.png", "x");
-        QCOMPARE(CourseFiles::Delete(folder, {"cover.png"}).removed, 2);
-        QVERIFY(!QDir(folder).exists());
-        QVERIFY(QDir(root.path()).exists());
+        Fetched(folder + "/data/cover.png");
+        QCOMPARE(CourseFiles::Delete(folder, {QByteArray::fromHex("c0ffee000000000000000001")}, {"cover.png"}).removed, 2);
+        QVERIFY(QDir(folder).exists());
+        QVERIFY(QDir(folder + "/data").isEmpty());
 
         // A folder that is not there has nothing to remove.
-        const CourseFiles::Outcome none = CourseFiles::Delete(folder, {"cover.png"});
+        QVERIFY(QDir(folder).removeRecursively());
+        const CourseFiles::Outcome none =
+            CourseFiles::Delete(folder, {QByteArray::fromHex("c0ffee000000000000000001")}, {"cover.png"});
         QCOMPARE(none.removed, 0);
         QVERIFY(none.failed.isEmpty());
+    }
+
+    // Two courses may share a folder (the same title under one root, or a
+    // changed storage location): each takes only its own items' files.
+    void coursesSharingAFolder()
+    {
+        QTemporaryDir folder;
+        const QByteArray mine = QByteArray::fromHex("c0ffee000000000000000001");
+        const QByteArray theirs = QByteArray::fromHex("c0ffee000000000000000002");
+        for (const QString& name : {"c0ffee000000000000000001.mave", "c0ffee000000000000000002.mave",
+                                    "c0ffee000000000000000002L.mave"})
+            Write(folder.filePath(name), "x");
+        const CourseFiles::Outcome outcome = CourseFiles::Delete(folder.path(), {mine}, {});
+        QCOMPARE(outcome.removed, 1);
+        QCOMPARE(Listing(folder.path()), (QStringList{"c0ffee000000000000000002.mave", "c0ffee000000000000000002L.mave"}));
+        QCOMPARE(CourseFiles::RemoveItem(folder.path(), theirs).removed, 2);
+        QVERIFY(Listing(folder.path()).isEmpty());
+    }
+
+    // A record names the picture's file, whatever path leads to it: a course
+    // reached through a link takes its pictures; a link in the picture
+    // folder, and a picture of the same name in another folder, stay.
+    void pictureRecordsHoldForTheirFile()
+    {
+        QTemporaryDir root;
+        const QString real = root.filePath("real");
+        const QString link = root.filePath("link");
+        const QString other = root.filePath("other");
+        Write(real + "/data/cover.png", "x");
+        Write(real + "/data/a.png", "x");
+        Write(other + "/data/cover.png", "x");
+        QVERIFY(QFile::link(real + "/data/a.png", real + "/data/b.png"));
+        Fetched(real + "/data/cover.png");
+        Fetched(real + "/data/a.png");
+
+        QCOMPARE(CourseFiles::Delete(other, {}, {"cover.png"}).removed, 0);
+        QVERIFY(QFile::exists(other + "/data/cover.png"));
+        QVERIFY(QFile::link(real, link));
+        const CourseFiles::Outcome outcome = CourseFiles::Delete(link + "/", {}, {"cover.png", "b.png"});
+        QCOMPARE(outcome.removed, 1);
+        QCOMPARE(Listing(real), (QStringList{"data", "data/a.png", "data/b.png"}));
+    }
+
+    // What stays is told by its path; an empty folder path names nothing
+    // (not the working folder).
+    void filesThatStayAreReported()
+    {
+        QTemporaryDir root;
+        const QByteArray item = QByteArray::fromHex("c0ffee000000000000000001");
+        const QString name = QStringLiteral("c0ffee000000000000000001.mave");
+        Write(QDir::current().filePath(name), "x");
+        QCOMPARE(CourseFiles::RemoveItem(QString(), item).removed, 0);
+        QVERIFY(QFile::exists(QDir::current().filePath(name)));
+        QVERIFY(QFile::remove(QDir::current().filePath(name)));
+
+        SmallVolume volume;
+        if (!volume.Mount(root.path(), 64))
+            QSKIP(qPrintable(volume.Why()));
+        Write(root.filePath(name), "x");
+        if (QProcess::execute(QStringLiteral("mount"), {"-o", "remount,ro", root.path()}) != 0)
+            QSKIP("the volume cannot be made read-only");
+        const CourseFiles::Outcome outcome = CourseFiles::RemoveItem(root.path(), item);
+        QCOMPARE(outcome.removed, 0);
+        QCOMPARE(outcome.failed, QStringList{root.filePath(name)});
     }
 
     void nightWindow()
@@ -274,18 +392,24 @@ private slots:
         QTest::addColumn<int>("variant");
         QTest::addColumn<bool>("add");
         QTest::addColumn<bool>("remove");
+        QTest::addColumn<int>("queued");  // the variant a downloads row asks for; -1 none
         const QByteArray complete = QByteArray(1, '\x01') + QByteArray(183 + 1000, 'x');
         const QByteArray oneShort = complete.left(complete.size() - 1);
         const QByteArray newer = QByteArray(1, '\x07') + QByteArray(10, 'x');
-        QTest::newRow("no file") << QByteArray() << QByteArray() << qint64(500) << false << 0 << true << false;
-        QTest::newRow("complete file") << complete << QByteArray() << qint64(500) << false << 0 << false << true;
-        QTest::newRow("one byte short") << oneShort << QByteArray() << qint64(500) << false << 0 << true << true;
-        QTest::newRow("empty file") << QByteArray("") << QByteArray() << qint64(500) << false << 0 << true << true;
-        QTest::newRow("unknown format") << newer << QByteArray() << qint64(500) << false << 0 << false << true;
-        QTest::newRow("low asked") << complete << QByteArray() << qint64(500) << true << 1 << true << true;
+        QTest::newRow("no file") << QByteArray() << QByteArray() << qint64(500) << false << 0 << true << false << -1;
+        QTest::newRow("complete file") << complete << QByteArray() << qint64(500) << false << 0 << false << true << -1;
+        QTest::newRow("one byte short") << oneShort << QByteArray() << qint64(500) << false << 0 << true << true << -1;
+        QTest::newRow("empty file") << QByteArray("") << QByteArray() << qint64(500) << false << 0 << true << true << -1;
+        QTest::newRow("unknown format") << newer << QByteArray() << qint64(500) << false << 0 << false << true << -1;
+        QTest::newRow("low asked") << complete << QByteArray() << qint64(500) << true << 1 << true << true << -1;
         QTest::newRow("low asked, none exists")
-            << complete << QByteArray() << qint64(0) << true << 0 << false << true;
-        QTest::newRow("only the other variant") << QByteArray() << oneShort << qint64(500) << false << 0 << true << true;
+            << complete << QByteArray() << qint64(0) << true << 0 << false << true << -1;
+        QTest::newRow("queued") << oneShort << QByteArray() << qint64(500) << false << 0 << false << true << 0;
+        QTest::newRow("queued, nothing here") << QByteArray() << QByteArray() << qint64(500) << false << 0 << false
+                                              << false << 0;
+        QTest::newRow("the other variant queued")
+            << oneShort << QByteArray() << qint64(500) << false << 0 << true << true << 1;
+        QTest::newRow("only the other variant") << QByteArray() << oneShort << qint64(500) << false << 0 << true << true << -1;
     }
 
     void mediaMenuEntries()
@@ -297,6 +421,7 @@ private slots:
         QFETCH(int, variant);
         QFETCH(bool, add);
         QFETCH(bool, remove);
+        QFETCH(int, queued);
         QTemporaryDir folder;
         MediaItem item;
         item.id = QByteArray::fromHex("c0ffee000000000000000001");
@@ -306,6 +431,15 @@ private slots:
             Write(folder.filePath("c0ffee000000000000000001.mave"), normalFile);
         if (!lowFile.isNull())
             Write(folder.filePath("c0ffee000000000000000001L.mave"), lowFile);
+        if (queued >= 0) {
+            QSqlQuery insert;
+            insert.prepare(QStringLiteral("INSERT INTO downloads (lid, cid, mid, low, size, name) VALUES (?, ?, ?, ?, 1000, 'x')"));
+            insert.addBindValue(QByteArray(12, '\x01'));
+            insert.addBindValue(QByteArray(12, '\x02'));
+            insert.addBindValue(item.id);
+            insert.addBindValue(queued);
+            QVERIFY(insert.exec());
+        }
         const MediaMenu::Entries entries = MediaMenu::For(item, QDir(folder.path()), lowComplexity);
         QCOMPARE(entries.variant, variant);
         QCOMPARE(entries.size, item.size[variant]);

@@ -1,13 +1,17 @@
 // Opening and closing a course in the main window against the course
 // server: the refresh and what it stores, the course picture, failures of
-// the refresh, the wait while it is out, and the row menu's requests.
+// the refresh, the wait while it is out, the row menu's requests, deleting
+// files the scheduled worker is fetching, and a course folder reached
+// through another spelling of its path.
 #include "app/Config.h"
+#include "app/WDialog.h"
 #include "app/Win.h"
 #include "controls/WFoot.h"
 #include "controls/WGain.h"
 #include "controls/WLogo.h"
 #include "controls/WMain.h"
 #include "controls/WSlider.h"
+#include "downloads/SDownloads.h"
 #include "errors/ErrorKinds.h"
 #include "errors/MError.h"
 #include "exam/MText.h"
@@ -15,11 +19,15 @@
 #include "library/SCourse.h"
 #include "library/SCourses.h"
 #include "library/WContent.h"
+#include "library/WCourse.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
 #include "net/UserStates.h"
 #include "playback/MediaFile.h"
 #include "store/CourseStore.h"
+#include "support/PathSpelling.h"
+#include "support/SmallVolume.h"
+#include "support/TestMedia.h"
 #include "support/WinFixture.h"
 #include "video/MImage.h"
 #include "video/MLoad.h"
@@ -31,9 +39,13 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QTextCursor>
+#include <QTextImageFormat>
 #include <QtTest>
 #include <memory>
 
@@ -81,6 +93,78 @@ class TestWinCourse : public QObject {
     }
 
     QString DataFile(const QString& name) const { return QDir(fixture->Storage()).filePath("data/" + name); }
+    QString MediaPath(const QByteArray& id, bool low) const
+    {
+        return QDir(fixture->Storage()).filePath(MediaFile::FileName(id, low));
+    }
+
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+
+    // The entries of a menu the row or tile offers now; none for no menu.
+    static QStringList Entries(QMenu* menu)
+    {
+        QStringList texts;
+        if (menu) {
+            for (QAction* action : menu->actions())
+                texts << action->text();
+        }
+        delete menu;
+        return texts;
+    }
+
+    static void Choose(QMenu* menu, const QString& text)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                return;
+            }
+        }
+        QFAIL(qPrintable("no menu entry " + text));
+    }
+
+    // Rows of the downloads table for an item, both variants.
+    static int QueuedRows(const QByteArray& mid)
+    {
+        QSqlQuery query;
+        query.prepare(QStringLiteral("SELECT count(*) FROM downloads WHERE mid = ?"));
+        query.addBindValue(mid);
+        return query.exec() && query.next() ? query.value(0).toInt() : -1;
+    }
+
+    static bool Queued(DownloadQueue& queue, const QByteArray& mid)
+    {
+        for (const DownloadQueue::Row& row : queue.Rows()) {
+            if (row.mid == mid)
+                return true;
+        }
+        return false;
+    }
+
+    static WCourse* Tile(Win& win, const QByteArray& cid)
+    {
+        for (WCourse* tile : win.Side()->Courses()->Content()->findChildren<WCourse*>()) {
+            if (tile->Cid() == cid)
+                return tile;
+        }
+        return nullptr;
+    }
+
+    // The scheduled worker fetches the media file of an item slowly, having
+    // written its first bytes.
+    void FetchSlowly(Win& win, const QByteArray& id)
+    {
+        QVERIFY(fixture->Server().SetRule({{"path", "*/" + MediaFile::FileName(id, false)}, {"rate", 10000}}));
+        win.Side()->Downloads()->SetWindow(0, 24);
+        QTRY_VERIFY(QFileInfo(MediaPath(id, false)).size() > 0);
+        QVERIFY(win.Side()->Downloads()->Queue().Worker().Busy());
+    }
 
 private slots:
     void initTestCase() { fixture = std::make_unique<WinFixture>(); }
@@ -281,6 +365,152 @@ private slots:
         QVERIFY(!storage.exists(MediaFile::FileName(id, true)));
         QVERIFY(storage.exists(QStringLiteral("keep.mave")));
         QVERIFY(storage.exists(QStringLiteral("data")));
+    }
+
+    // The worker lets go of the file before it goes, and the queue forgets
+    // the item (both variants) instead of fetching it again or calling the
+    // deleted file complete; the other item's row stays and is fetched.
+    void deletingAFileTheWorkerFetches()
+    {
+        QJsonArray items = Items();
+        items.append(WinFixture::Media("audio.mave", "Talk", true));
+        fixture->Publish(items, user);
+        Win win;
+        QVERIFY(WinFixture::Open(win));
+        auto* media = qobject_cast<WMedia*>(WinFixture::Row(win, 1));
+        auto* talk = qobject_cast<WMedia*>(WinFixture::Row(win, 2));
+        QVERIFY(media && talk);
+        const QByteArray& id = media->Row().media.id;
+        DownloadQueue& queue = win.Side()->Downloads()->Queue();
+        win.AddDownload(media, 0);
+        const qint64 fetched = queue.Rows().constLast().id;
+        queue.Add(WinFixture::Lid(), WinFixture::Cid(), id, true, 1000, QStringLiteral("Introduction"));
+        win.AddDownload(talk, 0);
+        FetchSlowly(win, id);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(queue.CurrentId(), fetched);
+        // Queued, part of it here: nothing to add.
+        QCOMPARE(Entries(media->BuildMenu()), QStringList{"Delete File"});
+
+        win.DeleteFiles(media);
+        QVERIFY(!queue.Worker().Busy() || queue.CurrentId() != fetched);
+        QCOMPARE(QueuedRows(id), 0);
+        QVERIFY(!Queued(queue, id));
+        QVERIFY(!QFile::exists(MediaPath(id, false)));
+        QVERIFY(SideFixture::Dialogs().isEmpty());
+        QCOMPARE(Entries(media->BuildMenu()), QStringList{"Add to Download List"});
+
+        // The queue goes on with the other item, and never back to this one.
+        QTRY_VERIFY_WITH_TIMEOUT(queue.Rows().isEmpty() && !queue.Worker().Busy(), 30000);
+        QVERIFY(!QFile::exists(MediaPath(id, false)));
+        QVERIFY(!QFile::exists(MediaPath(id, true)));
+        QCOMPARE(QFileInfo(MediaPath(talk->Row().media.id, false)).size(),
+                 QFileInfo(TestMedia::Path("audio.mave")).size());
+    }
+
+    // A file that stays where it was is reported, not passed over.
+    void aFileThatCannotBeDeletedIsReported()
+    {
+        const QString folder = QDir(fixture->Storage()).filePath(QStringLiteral("volume"));
+        QVERIFY(QDir().mkpath(folder));
+        SmallVolume volume;
+        if (!volume.Mount(folder, 1024))
+            QSKIP(qPrintable(volume.Why()));
+        QVERIFY(CourseStore::SetPath(WinFixture::Lid(), WinFixture::Cid(), folder));
+        Win win;
+        QVERIFY(WinFixture::Open(win));
+        auto* media = qobject_cast<WMedia*>(WinFixture::Row(win, 1));
+        QVERIFY(media);
+        const QString file = QDir(folder).filePath(MediaFile::FileName(media->Row().media.id, false));
+        Write(file, QByteArray(1, '\x03') + "part of it");
+        // A volume with a file open for writing cannot be made read-only.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "/data/cover.png") && QFile::exists(folder + "/data/hello.png"),
+                                 20000);
+        if (QProcess::execute(QStringLiteral("mount"), {"-o", "remount,ro", folder}) != 0)
+            QSKIP("the volume cannot be made read-only");
+        win.DeleteFiles(media);
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(SideFixture::Dialogs().size(), 1);
+        QCOMPARE(SideFixture::Message(SideFixture::Dialogs().first()), QStringLiteral("<div>Delete Failed 1.</div>"));
+        QCOMPARE(Entries(media->BuildMenu()), (QStringList{"Add to Download List", "Delete File"}));
+    }
+
+    // "Delete Files" of a course takes its own media files and the pictures
+    // the program fetched for it, after the worker let go of them; another
+    // course in the same folder, a picture the user had there and the
+    // folder itself stay.
+    void deletingACoursesFilesTakesOnlyItsOwn()
+    {
+        const QByteArray otherCid = QByteArray::fromHex("d1d2d3d4d5d6d7d8d9dadbdc");
+        const QByteArray otherId = QByteArray::fromHex("0d0000000000000000000001");
+        const QJsonObject otherMedia{{"_id", JsonRead::IdHex(otherId)}, {"type", "vid"}, {"name", "Other"},
+                                     {"stat", 1}, {"size", QJsonArray{1000, 0}}, {"cdn", QJsonArray{1, 0}}};
+        SideFixture::AddCourse(WinFixture::Lid(), otherCid, fixture->Storage(), QByteArray("{\"name\":\"Window Course\"}"),
+                               QJsonDocument(QJsonArray{otherMedia}).toJson(QJsonDocument::Compact), 0);
+        Write(MediaPath(otherId, false), "the other course's");
+        Write(DataFile("hello.png"), Picture(Qt::yellow));
+
+        Win win;
+        QVERIFY(WinFixture::Open(win));
+        auto* media = qobject_cast<WMedia*>(WinFixture::Row(win, 1));
+        QVERIFY(media);
+        const QByteArray id = media->Row().media.id;
+        win.AddDownload(media, 0);
+        FetchSlowly(win, id);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(DataFile("cover.png")), 20000);
+        win.CloseCourse();
+
+        WCourse* tile = Tile(win, WinFixture::Cid());
+        QVERIFY(tile);
+        Choose(tile->BuildMenu(), "Delete Files");
+        QVERIFY(SideFixture::Press(SideFixture::Dialogs().last(), "Delete Files"));
+        DownloadQueue& queue = win.Side()->Downloads()->Queue();
+        QVERIFY(!queue.Worker().Busy());
+        QVERIFY(queue.Rows().isEmpty());
+        QCOMPARE(QueuedRows(id), 0);
+        QVERIFY(!QFile::exists(MediaPath(id, false)));
+        QVERIFY(!QFile::exists(DataFile("cover.png")));
+        QVERIFY(QFile::exists(DataFile("hello.png")));
+        QVERIFY(QFile::exists(MediaPath(otherId, false)));
+        QVERIFY(QDir(fixture->Storage()).exists(QStringLiteral("data")));
+        QVERIFY(tile->Warning()->isHidden());
+        QVERIFY(SideFixture::Dialogs().isEmpty());
+    }
+
+    void textPicturesOfAFolderSpelledOtherwise_data()
+    {
+        PathSpelling::Table();
+    }
+
+    // The course row may name its folder through a link or by any other
+    // spelling of its path: the texts still show their pictures.
+    void textPicturesOfAFolderSpelledOtherwise()
+    {
+        QFETCH(QString, spelling);
+        QJsonObject text = WinFixture::Text(textId, "Welcome");
+        text.insert("text", "<p>Welcome</p><p><img src=\"/img/hello.png\"></p>");
+        text.insert("imgs", QJsonArray{"hello.png"});
+        fixture->Publish({text}, user);
+        Write(DataFile("hello.png"), Picture(Qt::darkRed));
+        QTemporaryDir links;
+        const QString path = PathSpelling::Spell(fixture->Storage(), spelling, links.filePath("course"));
+        QVERIFY(!path.isEmpty());
+        QVERIFY(CourseStore::SetPath(WinFixture::Lid(), WinFixture::Cid(), path));
+
+        Win win;
+        QVERIFY(WinFixture::Open(win));
+        win.Activate(WinFixture::Row(win, 0));
+        MText* viewer = win.Main()->TextView();
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->Pictures().size(), 1);
+        QTextCursor cursor(viewer->document());
+        cursor.setPosition(viewer->Pictures().first() + 1);
+        // A picture that was read has a name of its own; a refused one none.
+        QVERIFY2(cursor.charFormat().toImageFormat().name().startsWith("picture:"),
+                 qPrintable(cursor.charFormat().toImageFormat().name()));
     }
 };
 
