@@ -517,7 +517,7 @@ private slots:
                                    {"exam", QJsonObject{{"mark", 67}, {"time", 1}}},
                                    {"items", questions}};
         const QJsonArray earlier{"e8a000000000000000000009"};
-        QVERIFY(server.AddCourse(lid, examCid, info, {examItem}, {{"exams", earlier}, {"confs", 1}}));
+        QVERIFY(server.AddCourse(lid, examCid, info, {examItem}, QJsonObject{{"exams", earlier}, {"confs", 1}}));
         const QByteArray head = QByteArray("\x0b\x01", 2) + lid + examCid;
         auto exams = [&] {
             const QJsonObject reply = QJsonDocument::fromJson(Post(server.ServerAddress(), head + Int64(0)).body).object();

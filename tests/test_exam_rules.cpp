@@ -3,6 +3,7 @@
 #include "exam/ExamTexts.h"
 #include "exam/OptionGrid.h"
 #include "library/ExamInfo.h"
+#include "library/JsonRead.h"
 #include "store/Database.h"
 #include "store/ExamStore.h"
 #include "support/TestEnv.h"
@@ -142,6 +143,48 @@ private slots:
         // "exams" of a wrong type is replaced by a list.
         QCOMPARE(ExamRules::WithPassed(QJsonObject{{"exams", 5}}, id).value("exams").toArray(),
                  QJsonArray({"e00000000000000000000001"}));
+    }
+
+    void undeliveredPassesKept_data()
+    {
+        QTest::addColumn<QJsonObject>("fromServer");
+        QTest::addColumn<QJsonObject>("local");
+        QTest::addColumn<QStringList>("queued");  // exams whose reports wait
+        QTest::addColumn<QJsonObject>("kept");
+        const QString a = QStringLiteral("e00000000000000000000001");
+        const QString b = QStringLiteral("e00000000000000000000002");
+        const QJsonObject both{{"confs", 1}, {"exams", QJsonArray{a, b}}};
+        QTest::newRow("the server knows them") << both << both << QStringList{a} << both;
+        QTest::newRow("report waits: kept")
+            << QJsonObject{{"confs", 1}, {"exams", QJsonArray{a}}} << both << QStringList{b} << both;
+        QTest::newRow("report delivered: the server decides")
+            << QJsonObject{{"confs", 1}, {"exams", QJsonArray{a}}} << both << QStringList{}
+            << QJsonObject{{"confs", 1}, {"exams", QJsonArray{a}}};
+        QTest::newRow("server without exams") << QJsonObject{{"confs", 2}} << both << QStringList{a}
+                                              << QJsonObject{{"confs", 2}, {"exams", QJsonArray{a}}};
+        QTest::newRow("only local passes are kept")
+            << QJsonObject{{"exams", QJsonArray{a}}} << QJsonObject{{"exams", QJsonArray{a}}} << QStringList{a, b}
+            << QJsonObject{{"exams", QJsonArray{a}}};
+        QTest::newRow("no identifier") << QJsonObject() << QJsonObject{{"exams", QJsonArray{"x", 5}}}
+                                       << QStringList{} << QJsonObject();
+    }
+
+    // A pass whose report the server has not received yet outlives the
+    // server's older state; everything else is the server's.
+    void undeliveredPassesKept()
+    {
+        QFETCH(QJsonObject, fromServer);
+        QFETCH(QJsonObject, local);
+        QFETCH(QStringList, queued);
+        QStringList asked;
+        const QJsonObject kept = ExamRules::WithUndelivered(fromServer, local, [&](const QByteArray& examId) {
+            const QString hex = QString::fromLatin1(examId.toHex());
+            asked << hex;
+            return queued.contains(hex);
+        });
+        QTEST(kept, "kept");
+        for (const QString& exam : asked)
+            QVERIFY(!JsonRead::Array(fromServer.value("exams")).contains(exam));  // only what the server lacks
     }
 
     void countdownTexts_data()
