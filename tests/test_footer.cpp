@@ -287,11 +287,13 @@ private slots:
         QTemporaryDir folder;
         QImage picture(40, 40, QImage::Format_RGB32);
         picture.fill(QColor(1, 254, 3));
-        const QString path = folder.filePath(QStringLiteral("secret.png"));
-        QVERIFY(picture.save(path));
-        FileOpens opens(path);
+        QVERIFY(picture.save(folder.filePath(QStringLiteral("s.png"))));
+        FileOpens opens(folder.filePath(QStringLiteral("s.png")));
         QVERIFY(opens.Watching());
-        const QString markup = QStringLiteral("<img src=\"%1\">").arg(path);
+        // Short enough to be shown whole, and found from the working folder.
+        const QString markup = QStringLiteral("<img src=s.png>");
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
 
         WFoot foot;
         foot.resize(800, 120);
@@ -303,10 +305,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&foot));
         QVERIFY(foot.ChapterLabel()->isVisible());
         const QImage shown = foot.grab().toImage();
+        QVERIFY(QDir::setCurrent(working));
         QCOMPARE(opens.Count(), 0);
-        for (const QLabel* label : {foot.Title(), foot.ChapterLabel()})
-            QVERIFY(label->text().contains(QStringLiteral("<img")));
         QCOMPARE(Painted::Count(shown, QColor(1, 254, 3)), 0);
+        for (const QLabel* label : {foot.Title(), foot.ChapterLabel()})
+            QCOMPARE(label->text(), QChar(0x200F) + markup);
     }
 
     void positionsWhileDraggingMoveOnlyTheTime()
