@@ -59,9 +59,12 @@ QWidget* WFoot::InformationRow()
     titles->setSpacing(0);
     title = new QLabel(column);
     title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: bold"));
+    // Course names are shown as they are written, never read as markup.
+    title->setTextFormat(Qt::PlainText);
     titles->addWidget(title);
     chapter = new QLabel(column);
     chapter->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold"));
+    chapter->setTextFormat(Qt::PlainText);
     chapter->hide();
     titles->addWidget(chapter);
     // The titles take the room left to them and are cut to it, also in a

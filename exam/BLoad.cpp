@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <utility>
 
 BLoad::BLoad(const QString& text, QWidget* parent)
     : QFrame(parent)
@@ -30,13 +31,23 @@ void BLoad::SetBusy(bool on)
 
 void BLoad::mousePressEvent(QMouseEvent* event)
 {
+    secondClick = false;
     // Taken here so the release comes back to the button.
+    event->accept();
+}
+
+// The second press of a double click arrives as this event, also when the
+// first click went to another widget that stood here a moment ago.
+void BLoad::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    secondClick = true;
     event->accept();
 }
 
 void BLoad::mouseReleaseEvent(QMouseEvent* event)
 {
+    const bool second = std::exchange(secondClick, false);
     // A press dragged off the button (or scrolling the page) is no click.
-    if (!busy && event->button() == Qt::LeftButton && rect().contains(event->pos()))
+    if (!busy && !second && event->button() == Qt::LeftButton && rect().contains(event->pos()))
         emit Clicked();
 }

@@ -6,7 +6,9 @@ class QLabel;
 class WLoad;
 
 // A caption button that can turn busy: while busy it shows a small spinner
-// beside its caption and ignores clicks.
+// beside its caption and ignores clicks. A double click is one click: its
+// second click is no click of its own, so a reflex double click on a button
+// that gives way to another in the same place never presses that one too.
 class BLoad : public QFrame {
     Q_OBJECT
 
@@ -24,10 +26,12 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool busy = false;
+    bool secondClick = false;  // the press being held is the second of a double click
     WLoad* spinner;
     QLabel* label;
 };

@@ -20,9 +20,10 @@ int ExamRules::Percent(int correct, int count)
     return int(RoundedDivision(qint64(correct) * 100, count));
 }
 
-qint64 ExamRules::RetakeLeft(int waitMinutes, qint64 from, qint64 now)
+qint64 ExamRules::RetakeLeft(int waitMinutes, qint64 from, qint64 imposed, qint64 now)
 {
-    return qint64(qMax(0, waitMinutes)) * 60 + from - now;
+    const qint64 wait = qint64(qMax(0, waitMinutes)) * 60;
+    return qMin(wait + from - now, imposed < 0 ? wait : imposed);
 }
 
 qint64 ExamRules::ServerRetakeFrom(int waitMinutes, qint64 waitSeconds, qint64 now)
@@ -40,4 +41,17 @@ QJsonObject ExamRules::WithPassed(const QJsonObject& userState, const QByteArray
     QJsonObject changed = userState;
     changed.insert(QStringLiteral("exams"), exams);
     return changed;
+}
+
+QJsonObject ExamRules::WithUndelivered(const QJsonObject& fromServer, const QJsonObject& local,
+                                       const std::function<bool(const QByteArray& examId)>& reportQueued)
+{
+    const QJsonArray known = JsonRead::Array(fromServer.value(QStringLiteral("exams")));
+    QJsonObject merged = fromServer;
+    for (const QJsonValue passed : JsonRead::Array(local.value(QStringLiteral("exams")))) {
+        const QByteArray examId = JsonRead::Id(passed);
+        if (!examId.isEmpty() && !known.contains(passed) && reportQueued(examId))
+            merged = WithPassed(merged, examId);
+    }
+    return merged;
 }

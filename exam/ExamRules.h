@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QtGlobal>
+#include <functional>
 
 // The exam flow's decisions, free of widgets: scoring, which attempts are
 // reported, the retake wait and the list of passed exams.
@@ -23,7 +24,10 @@ public:
 
     // Seconds left before a retake, for a wait of waitMinutes counted from
     // the stored moment from (seconds since the epoch); < 1 means none.
-    static qint64 RetakeLeft(int waitMinutes, qint64 from, qint64 now);
+    // Never more than the imposed wait (seconds; < 0 when none was stored,
+    // then the exam's own wait bounds it), so a clock set back cannot stretch
+    // a wait of minutes into days.
+    static qint64 RetakeLeft(int waitMinutes, qint64 from, qint64 imposed, qint64 now);
     // The moment to store when the server still imposes waitSeconds, so that
     // RetakeLeft gives exactly waitSeconds whatever the exam's own wait.
     static qint64 ServerRetakeFrom(int waitMinutes, qint64 waitSeconds, qint64 now);
@@ -31,4 +35,10 @@ public:
     // The user state with the exam's identifier (24 lower-case hexadecimal
     // digits) in its "exams" array, added once.
     static QJsonObject WithPassed(const QJsonObject& userState, const QByteArray& examId);
+    // The server's user state, with every exam that the local one lists as
+    // passed while its result report has not reached the server yet
+    // (reportQueued of its 12-byte identifier): the server cannot know of
+    // such a pass, and its state must not take it away.
+    static QJsonObject WithUndelivered(const QJsonObject& fromServer, const QJsonObject& local,
+                                       const std::function<bool(const QByteArray& examId)>& reportQueued);
 };

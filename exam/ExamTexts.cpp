@@ -23,8 +23,8 @@ QString Feature(const QString& style, char16_t icon, const QString& text)
 
 QString ExamTexts::Title(const QString& name)
 {
-    return QStringLiteral("<div style='font-size: 18px; font-weight: bold; text-align: center'>") + name
-        + QStringLiteral("</div>");
+    return QStringLiteral("<div style='font-size: 18px; font-weight: bold; text-align: center'>")
+        + name.toHtmlEscaped() + QStringLiteral("</div>");
 }
 
 QString ExamTexts::Features(const ExamInfo& exam, bool passed)

@@ -9,6 +9,7 @@ struct ExamInfo;
 // interface language, so these are fixed and never translated.
 class ExamTexts {
 public:
+    // The exam's name is shown as it is written, never read as markup.
     static QString Title(const QString& name);
     // The head block's list of the exam's features; empty when it has none.
     static QString Features(const ExamInfo& exam, bool passed);

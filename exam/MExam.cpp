@@ -9,6 +9,7 @@
 #include "library/WExam.h"
 #include "store/ExamStore.h"
 
+#include <QButtonGroup>
 #include <QDateTime>
 #include <QFrame>
 #include <QLabel>
@@ -44,6 +45,10 @@ constexpr int TimerClearance = TimerLift + 14;
 
 // The error number handed on when nobody answers the exam check.
 constexpr int NoCheck = -1;
+
+// A running attempt's time left is kept every this many seconds; a crash
+// gives back at most that much time.
+constexpr int KeepEvery = 5;
 }  // namespace
 
 MExam::MExam(QWidget* parent)
@@ -70,6 +75,12 @@ MExam::MExam(QWidget* parent)
 void MExam::Folder(const QDir& path)
 {
     folder = path;
+}
+
+void MExam::Course(const QByteArray& library, const QByteArray& course)
+{
+    lid = library;
+    cid = course;
 }
 
 void MExam::SetInterval(int milliseconds)
@@ -136,6 +147,8 @@ void MExam::Discard()
     retakeTimer->stop();
     if (exam && exam->Running()) {
         exam->SetRunning(false);
+        // Abandoned without a result: nothing is left to resume.
+        ExamStore::CloseAttempts();
         emit Running(false);
     }
     takeWidget();
@@ -163,6 +176,10 @@ void MExam::Build()
         // Only the questions after the first get the dotted border above them.
         if (i == 0)
             question->setObjectName(QString());
+        connect(question->Group(), &QButtonGroup::idToggled, this, [this](int, bool chosen) {
+            if (chosen && exam && exam->Running())
+                KeepAttempt();
+        });
         questions.append(question);
         blockLayout->addWidget(question);
     }
@@ -235,7 +252,8 @@ void MExam::ClearChoices()
 
 void MExam::RetakeCheck()
 {
-    const qint64 left = ExamRules::RetakeLeft(info.wait, ExamStore::RetakeFrom(examId), Now());
+    const ExamStore::Retake stored = ExamStore::RetakeFrom(examId);
+    const qint64 left = ExamRules::RetakeLeft(info.wait, stored.from, stored.imposed, Now());
     if (left < 1)
         start->show();
     else
@@ -276,7 +294,7 @@ void MExam::Checked(int error, int wait)
         StartExam();
         return;
     }
-    ExamStore::SetRetakeFrom(examId, ExamRules::ServerRetakeFrom(info.wait, wait, Now()));
+    ExamStore::SetRetakeFrom(examId, ExamRules::ServerRetakeFrom(info.wait, wait, Now()), wait);
     Retake(wait);
 }
 
@@ -296,14 +314,45 @@ void MExam::StartExam()
     timeUp->hide();
     end->show();
     start->hide();
-    if (info.minutes <= 0)
+    counter = qint64(qMax(0, info.minutes)) * 60;
+    if (info.minutes > 0) {
+        timer->setText(ExamTexts::Clock(counter));
+        timer->adjustSize();
+        timer->show();
+        timer->raise();
+        countdown->start();
+    }
+    // One attempt runs at a time: one that a crash left open is over now.
+    ExamStore::CloseAttempts();
+    KeepAttempt();
+}
+
+void MExam::Resume(WExam* shown, const ExamStore::Attempt& attempt)
+{
+    Show(shown);
+    if (!exam || exam->Row().id != attempt.examId || info.count == 0)
         return;
-    counter = qint64(info.minutes) * 60;
-    timer->setText(ExamTexts::Clock(counter));
-    timer->adjustSize();
-    timer->show();
-    timer->raise();
-    countdown->start();
+    Course(attempt.lid, attempt.cid);
+    retakeTimer->stop();
+    retake->hide();
+    StartExam();
+    for (int i = 0; i < qMin(questions.size(), attempt.answers.size()); ++i)
+        questions[i]->Choose(attempt.answers[i]);
+    if (info.minutes > 0) {
+        counter = qBound<qint64>(0, attempt.secondsLeft, counter);
+        timer->setText(ExamTexts::Clock(counter));
+    }
+    KeepAttempt();
+}
+
+// A write that fails only costs the attempt its survival of a crash; the
+// exam itself goes on.
+void MExam::KeepAttempt()
+{
+    QVector<int> answers;
+    for (const WQuestion* question : qAsConst(questions))
+        answers.append(question->Chosen());
+    ExamStore::KeepAttempt({lid, cid, examId, answers, info.minutes > 0 ? counter : 0});
 }
 
 void MExam::Tick()
@@ -312,6 +361,8 @@ void MExam::Tick()
     if (--counter == -1) {
         timeUp->show();
         EndExam();
+    } else if (counter % KeepEvery == 0) {
+        KeepAttempt();
     }
 }
 
@@ -319,6 +370,11 @@ void MExam::EndExam()
 {
     if (exam)
         exam->SetRunning(false);
+    // The kept attempt goes before the report is queued: a crash between the
+    // two loses this report instead of resuming the attempt and reporting it
+    // twice. Should the row not go, the report is made all the same, as a
+    // result is worth more than the rare second report.
+    ExamStore::CloseAttempts();
     countdown->stop();
     timer->hide();
     block->hide();
@@ -339,9 +395,9 @@ void MExam::EndExam()
     result->setText(ExamTexts::Result(correct, info.count, passed));
     if (!passed) {
         if (!passedBefore && info.wait > 0) {
-            const qint64 now = Now();
-            ExamStore::SetRetakeFrom(examId, now);
-            Retake(qint64(info.wait) * 60);
+            const qint64 wait = qint64(info.wait) * 60;
+            ExamStore::SetRetakeFrom(examId, Now(), wait);
+            Retake(wait);
         } else {
             start->show();
         }

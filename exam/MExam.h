@@ -2,6 +2,7 @@
 
 #include "library/ExamInfo.h"
 #include "library/WExam.h"
+#include "store/ExamStore.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -27,7 +28,10 @@ class WQuestion;
 //   Done(exam, record)     -> queue record as an exam report and, when the
 //                             exam is now passed, add it to the passed exams.
 // While an exam runs its row's running flag is set, which is what makes the
-// main window refuse to leave it.
+// main window refuse to leave it. A running attempt is kept in the database
+// as it goes (its answers as they are chosen, the time left every few
+// seconds), so that an attempt cut short by the end of the program can be
+// resumed; ending it forgets it.
 class MExam : public QScrollArea {
     Q_OBJECT
 
@@ -42,6 +46,14 @@ public:
     // The folder in which question pictures are looked up (the course's
     // picture folder).
     void Folder(const QDir& folder);
+    // The library entry and course of the exams shown next, kept with a
+    // running attempt.
+    void Course(const QByteArray& lid, const QByteArray& cid);
+    // Shows the exam of an attempt that was cut short (ExamStore::OpenAttempt)
+    // running at once, without a start check, with the attempt's answers
+    // chosen and its time left. Ending it reports it like any attempt. Another
+    // exam than the attempt's is only shown.
+    void Resume(WExam* exam, const ExamStore::Attempt& attempt);
 
     // Both timers tick once a second of exam time; tests may make a tick
     // shorter than a second without changing any count.
@@ -90,12 +102,15 @@ private:
     void StartExam();
     void Tick();
     void EndExam();
+    void KeepAttempt();
     void Retake(qint64 seconds);
     bool RetakeTick();
     qint64 Now() const;
     void Pace(QTimer* timer) const;
 
     QDir folder;
+    QByteArray lid;
+    QByteArray cid;
     int interval = 1000;
     std::function<qint64()> clock;
     QLabel* timer;

@@ -1,5 +1,6 @@
 #include "exam/MText.h"
 
+#include "exam/DocumentImages.h"
 #include "exam/SafeDocument.h"
 
 #include <QDesktopServices>
@@ -17,19 +18,6 @@ namespace {
 constexpr int pictureInset = 42;
 // A picture's natural width, kept in its format once known; -1 when it has none.
 constexpr int naturalWidth = QTextFormat::UserProperty;
-
-// Every image of a document with its position and format.
-template <typename Visit>
-void EachImage(QTextDocument* document, Visit visit)
-{
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextFragment piece = fragment.fragment();
-            if (piece.isValid() && piece.charFormat().isImageFormat())
-                visit(piece.position(), piece.charFormat().toImageFormat());
-        }
-    }
-}
 }  // namespace
 
 MText::MText(QWidget* parent) : QTextBrowser(parent)
@@ -120,7 +108,7 @@ void MText::LoadPictures(QTextDocument* document)
         QTextImageFormat format;
     };
     QVector<Found> found;
-    EachImage(document, [&found](int position, const QTextImageFormat& format) {
+    DocumentImages::Each(document, [&found](int position, const QTextImageFormat& format) {
         found.append({position, format});
     });
     struct Known {
@@ -156,7 +144,8 @@ void MText::LoadPictures(QTextDocument* document)
 QVector<int> MText::PicturePositions(QTextDocument* document)
 {
     QVector<int> positions;
-    EachImage(document, [&positions](int position, const QTextImageFormat&) { positions.append(position); });
+    DocumentImages::Each(document,
+                         [&positions](int position, const QTextImageFormat&) { positions.append(position); });
     return positions;
 }
 

@@ -1,7 +1,9 @@
 #include "exam/WQuestion.h"
 
 #include "exam/LImage.h"
+#include "exam/LabelHtml.h"
 #include "exam/OptionGrid.h"
+#include "exam/PictureFolder.h"
 #include "library/JsonRead.h"
 #include "net/CourseImages.h"
 
@@ -21,18 +23,20 @@
 namespace {
 constexpr QChar RightToLeftMark(0x200F);
 
-QString RightToLeftDiv(const QString& text)
+// Course text in a right-to-left block, with nothing in it that a label
+// would read from outside the course's picture folder.
+QString CourseText(const QString& html, const PictureFolder& folder)
 {
-    return QStringLiteral("<div>") + RightToLeftMark + text + QStringLiteral("</div>");
+    return LabelHtml::Safe(QStringLiteral("<div>") + RightToLeftMark + html + QStringLiteral("</div>"), folder);
 }
 
 // Only a plain file name is looked up, so a picture can never come from
 // outside the course's picture folder.
-QPixmap Picture(const QDir& folder, const QString& name)
+QPixmap Picture(const PictureFolder& folder, const QString& name)
 {
     if (!CourseImages::PlainName(name))
         return QPixmap();
-    return QPixmap(folder.filePath(name));
+    return QPixmap::fromImage(folder.Load(name));
 }
 }  // namespace
 
@@ -46,15 +50,16 @@ WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& folder
     layout->setContentsMargins(0, 20, 0, 20);
     layout->setSpacing(15);
 
-    auto* text = new QLabel(
-        RightToLeftDiv(QString::number(number) + QStringLiteral(". ")
-                       + JsonRead::String(question.value(QStringLiteral("desc")))),
-        this);
+    const PictureFolder pictures(folder);
+    auto* text = new QLabel(CourseText(QString::number(number) + QStringLiteral(". ")
+                                           + JsonRead::String(question.value(QStringLiteral("desc"))),
+                                       pictures),
+                            this);
     text->setWordWrap(true);
     layout->addWidget(text);
 
     // A missing or unreadable picture is left out; the question stays answerable.
-    const QPixmap pixmap = Picture(folder, JsonRead::String(question.value(QStringLiteral("img"))));
+    const QPixmap pixmap = Picture(pictures, JsonRead::String(question.value(QStringLiteral("img"))));
     if (!pixmap.isNull()) {
         image = new LImage(this);
         image->setObjectName(QStringLiteral("image"));
@@ -62,10 +67,10 @@ WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& folder
         layout->addWidget(image, 0, Qt::AlignCenter);
     }
 
-    AddOptions(JsonRead::Array(question.value(QStringLiteral("opts"))));
+    AddOptions(JsonRead::Array(question.value(QStringLiteral("opts"))), pictures);
 }
 
-void WQuestion::AddOptions(const QJsonArray& options)
+void WQuestion::AddOptions(const QJsonArray& options, const PictureFolder& pictures)
 {
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("answers"));
@@ -86,7 +91,7 @@ void WQuestion::AddOptions(const QJsonArray& options)
         radio->setFixedWidth(20);
         group->addButton(radio, k);
         rowLayout->addWidget(radio);
-        auto* label = new QLabel(RightToLeftDiv(JsonRead::String(options.at(k))), row);
+        auto* label = new QLabel(CourseText(JsonRead::String(options.at(k)), pictures), row);
         label->setWordWrap(true);
         if (k == 0)
             label->setObjectName(QStringLiteral("answer"));
@@ -107,6 +112,12 @@ void WQuestion::Clear()
     if (QAbstractButton* checked = group->checkedButton())
         checked->setChecked(false);
     group->setExclusive(true);
+}
+
+void WQuestion::Choose(int option)
+{
+    if (QAbstractButton* button = group->button(option))
+        button->setChecked(true);
 }
 
 void WQuestion::Lock(bool on)

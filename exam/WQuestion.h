@@ -7,6 +7,7 @@ class QButtonGroup;
 class QDir;
 class QJsonObject;
 class LImage;
+class PictureFolder;
 
 // One question of an exam: its numbered text, an optional picture and its
 // options with radio buttons in a shuffled two-column grid. Option 0 of the
@@ -16,7 +17,8 @@ class WQuestion : public QWidget {
     Q_OBJECT
 
 public:
-    // Pictures are looked up in folder by plain file name only.
+    // Pictures are looked up in folder by plain file name only; pictures
+    // named in the texts come from there too.
     WQuestion(int number, const QJsonObject& question, const QDir& folder, QWidget* parent = nullptr);
 
     // 12 bytes from "_id"; empty when it is no valid identifier.
@@ -24,6 +26,9 @@ public:
     // Index in "opts" of the chosen option, -1 when none is chosen.
     int Chosen() const;
     void Clear();
+    // Chooses an option as if it had been clicked; an index without an
+    // option chooses nothing.
+    void Choose(int option);
     // Keeps the choice as it is: the options no longer react.
     void Lock(bool on);
     int Options() const;
@@ -32,7 +37,7 @@ public:
     LImage* Image() const { return image; }
 
 private:
-    void AddOptions(const QJsonArray& options);
+    void AddOptions(const QJsonArray& options, const PictureFolder& pictures);
 
     QByteArray id;
     QButtonGroup* group;

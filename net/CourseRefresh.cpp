@@ -1,7 +1,9 @@
 #include "net/CourseRefresh.h"
 
+#include "exam/ExamRules.h"
 #include "net/ServerAddress.h"
 #include "net/UserStates.h"
+#include "store/UploadStore.h"
 
 #include <QDataStream>
 #include <QDateTime>
@@ -46,7 +48,11 @@ void CourseRefresh::Read(const QByteArray& body, const QByteArray& lid, const QB
         update.exec();
     }
     if (reply.contains(QLatin1String(UserMember))) {
-        documents.userState = reply.value(QLatin1String(UserMember)).toObject().value(QLatin1String("data")).toObject();
+        const QJsonObject fromServer =
+            reply.value(QLatin1String(UserMember)).toObject().value(QLatin1String("data")).toObject();
+        documents.userState = ExamRules::WithUndelivered(
+            fromServer, UserStates::Load(lid),
+            [&lid](const QByteArray& examId) { return UploadStore::ExamReportQueued(lid, examId); });
         UserStates::Store(lid, documents.userState);
     }
 }

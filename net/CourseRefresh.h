@@ -25,7 +25,8 @@ public:
     static QNetworkReply* Send(QNetworkAccessManager& network, const QByteArray& lid, const QByteArray& cid,
                                qint64 sync);
     // Applies a successful reply body: new content is stored in the course's
-    // row, a new user state becomes the entry's latest; both replace what
+    // row, a new user state becomes the entry's latest (keeping the passes
+    // whose reports the server has not received yet); both replace what
     // documents held. A body that is not a JSON object changes nothing.
     static void Read(const QByteArray& body, const QByteArray& lid, const QByteArray& cid,
                      CourseDocuments& documents);

@@ -446,14 +446,25 @@ private slots:
         QVERIFY(!unchanged.contains("crs"));
         QCOMPARE(unchanged.value(CourseServer::UserMember).toObject().value("data").toObject(), user);
 
-        // A course changed after that sync sends "crs" again.
+        // A course changed after that sync sends "crs" again; another course
+        // of the same library entry has the entry's one user state.
         const QByteArray otherCid = QByteArray::fromHex("c0c0a0000000000000000003");
         QVERIFY(server.AddCourse(lid, otherCid, info, data, {}, later + 1000));
         const QJsonObject changed =
             QJsonDocument::fromJson(Post(server.ServerAddress(), QByteArray("\x0b\x01", 2) + lid + otherCid + Int64(later)).body)
                 .object();
         QVERIFY(changed.contains("crs"));
-        QCOMPARE(changed.value(CourseServer::UserMember).toObject().value("data").toObject(), QJsonObject());
+        QCOMPARE(changed.value(CourseServer::UserMember).toObject().value("data").toObject(), user);
+        // Another library entry has a user state of its own.
+        const QByteArray otherLid = QByteArray::fromHex("5ca1ab1e0000000000000003");
+        QVERIFY(server.AddCourse(otherLid, cid, info, data, QJsonObject{{"confs", 2}}));
+        const QJsonObject other =
+            QJsonDocument::fromJson(Post(server.ServerAddress(), QByteArray("\x0b\x01", 2) + otherLid + cid + Int64(0)).body)
+                .object();
+        QCOMPARE(other.value(CourseServer::UserMember).toObject().value("data").toObject(), QJsonObject({{"confs", 2}}));
+        QCOMPARE(QJsonDocument::fromJson(Post(server.ServerAddress(), head + Int64(0)).body)
+                     .object().value(CourseServer::UserMember).toObject().value("data").toObject(),
+                 user);
     }
 
     void refreshOfAnUnknownCourseOrBadBody()
@@ -506,7 +517,7 @@ private slots:
                                    {"exam", QJsonObject{{"mark", 67}, {"time", 1}}},
                                    {"items", questions}};
         const QJsonArray earlier{"e8a000000000000000000009"};
-        QVERIFY(server.AddCourse(lid, examCid, info, {examItem}, {{"exams", earlier}, {"confs", 1}}));
+        QVERIFY(server.AddCourse(lid, examCid, info, {examItem}, QJsonObject{{"exams", earlier}, {"confs", 1}}));
         const QByteArray head = QByteArray("\x0b\x01", 2) + lid + examCid;
         auto exams = [&] {
             const QJsonObject reply = QJsonDocument::fromJson(Post(server.ServerAddress(), head + Int64(0)).body).object();
@@ -526,6 +537,15 @@ private slots:
         const QJsonArray passed{earlier.first(), examHex};
         QCOMPARE(exams(), passed);
         QCOMPARE(server.Reports().size(), 4);
+        // The pass belongs to the library entry: a refresh of any of its
+        // courses tells it.
+        const QByteArray siblingCid = QByteArray::fromHex("c0c0a0000000000000000005");
+        QVERIFY(server.AddCourse(lid, siblingCid, info, {}));
+        const QJsonObject sibling =
+            QJsonDocument::fromJson(Post(server.ServerAddress(), QByteArray("\x0b\x01", 2) + lid + siblingCid + Int64(0)).body)
+                .object();
+        QCOMPARE(sibling.value(CourseServer::UserMember).toObject().value("data").toObject().value("exams").toArray(),
+                 passed);
         // Another library entry of the same course has passed nothing.
         const QByteArray otherLid = QByteArray::fromHex("5ca1ab1e0000000000000002");
         QVERIFY(server.AddCourse(otherLid, examCid, info, {examItem}));

@@ -336,7 +336,7 @@ private slots:
         QVERIFY(fixture->Server().AddCourse(WinFixture::Lid(), WinFixture::Cid(), {{"name", "Window Course"}},
                                             {WinFixture::Media("audio.mave", "Before"), ExamFixture::Item(examId, settings),
                                              WinFixture::Media("long.mave", "After")},
-                                            {{"exams", passed}}));
+                                            QJsonObject{{"exams", passed}}));
         QVERIFY(WinFixture::Open(win));
         after = WinFixture::Row(win, 2);
         win.Activate(after);

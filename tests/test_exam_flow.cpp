@@ -8,7 +8,10 @@
 #include "net/ReportQueue.h"
 #include "store/Database.h"
 #include "support/CourseServer.h"
+#include "store/ExamStore.h"
 #include "support/ExamFixture.h"
+#include "support/FileOpens.h"
+#include "support/Painted.h"
 #include "support/TestEnv.h"
 #include "video/WLoad.h"
 
@@ -19,6 +22,7 @@
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -47,6 +51,7 @@ class TestExamFlow : public QObject {
         auto overlay = std::make_unique<MExam>();
         overlay->resize(650, 560);
         overlay->SetClock([this] { return now; });
+        overlay->Course(lid, cid);
         connect(overlay.get(), &MExam::Checking, this, [this](const QByteArray& id, MExam::CheckReply done) {
             ExamCheck::Check(*network, lid, id, [this, done](int error, int wait) {
                 ++checks;
@@ -194,6 +199,29 @@ private slots:
         overlay->Show(plain.get());
         QVERIFY(!overlay->FeatureLabel());
         QVERIFY(!overlay->Page()->findChild<QLabel*>("feature"));
+    }
+
+    // The exam's name is shown as written: markup in it opens no file.
+    void titleIsShownAsWritten()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("secret.png"));
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(QColor(1, 254, 3));
+        QVERIFY(picture.save(path));
+        FileOpens opens(path);
+        QVERIFY(opens.Watching());
+        Settings settings;
+        settings.name = QStringLiteral("<img src=\"%1\"> Quiz").arg(path);
+        const auto row = ExamFixture::Row(ExamFixture::Item(ExamFixture::ExamId(1), settings));
+        auto overlay = Overlay();
+        overlay->Show(row.get());
+        QVERIFY(QTest::qWaitForWindowExposed(overlay.get()));
+        const QImage drawn = overlay->grab().toImage();
+        QCOMPARE(opens.Count(), 0);
+        QCOMPARE(Painted::Count(drawn, QColor(1, 254, 3)), 0);
+        const QLabel* title = overlay->Page()->findChild<QFrame*>("head")->findChild<QLabel*>();
+        QVERIFY(title->text().contains(QStringLiteral("&lt;img")));
     }
 
     void passAndFailByMark_data()
@@ -371,6 +399,45 @@ private slots:
         QVERIFY(!AnyTimerActive(*overlay));
         Click(overlay->StartButton());
         QVERIFY(Running(*overlay));
+    }
+
+    void retakeWaitAfterTheClockWasSetBack_data()
+    {
+        QTest::addColumn<int>("serverWait");  // seconds; 0: a failed offline attempt imposes the wait
+        QTest::addColumn<QString>("left");
+        QTest::newRow("a failed attempt's two minutes") << 0 << QStringLiteral("› شرکت مجدد در آزمون پس از: 2:0");
+        QTest::newRow("the server's 90 seconds") << 90 << QStringLiteral("› شرکت مجدد در آزمون پس از: 1:30");
+    }
+
+    // A clock set back after the wait was imposed never makes it longer.
+    void retakeWaitAfterTheClockWasSetBack()
+    {
+        QFETCH(int, serverWait);
+        Settings settings;
+        settings.mark = 100;
+        settings.wait = 2;
+        settings.online = serverWait > 0;
+        QVERIFY(server->SetExamWait(serverWait > 0 ? std::optional<int>(serverWait) : std::nullopt));
+        const QJsonObject item = ExamFixture::Item(ExamFixture::ExamId(1), settings);
+        {
+            const auto row = ExamFixture::Row(item);
+            auto overlay = Overlay();
+            overlay->Show(row.get());
+            Click(overlay->StartButton());
+            if (serverWait > 0) {
+                QTRY_COMPARE_WITH_TIMEOUT(checks, 1, 20000);
+            } else {
+                Click(overlay->EndButton());
+            }
+            QTEST(overlay->RetakeLabel()->text(), "left");
+        }
+        Restart();
+        now -= 3 * 86400;
+        const auto row = ExamFixture::Row(item);
+        auto overlay = Overlay();
+        overlay->Show(row.get());
+        QVERIFY(overlay->StartButton()->isHidden());
+        QTEST(overlay->RetakeLabel()->text(), "left");
     }
 
     // One second left: the countdown ends at its first drawing and never
@@ -596,6 +663,120 @@ private slots:
         QCOMPARE(server->Reports().size(), 4);
         QCOMPARE(server->Reports().at(3).toObject().value("payload").toString(),
                  QString::fromLatin1(Record(2, 0, {-1, -1, -1}).toHex()));
+    }
+
+    // A reflex double click on "End Exam": its second click, reaching "Start
+    // Exam" that now stands under the pointer, starts no new attempt.
+    void doubleClickOnEndStartsNothing()
+    {
+        Settings settings;
+        settings.mark = 100;
+        const auto row = ExamFixture::Row(ExamFixture::Item(ExamFixture::ExamId(1), settings));
+        auto overlay = Overlay();
+        overlay->Show(row.get());
+        Click(overlay->StartButton());
+        QVERIFY(Running(*overlay));
+        Click(overlay->EndButton());
+        BLoad* start = overlay->StartButton();
+        QVERIFY(start->isVisible());
+        // The window hands the second press of a double click to whatever
+        // is under the pointer as a double click event.
+        const QPoint point = start->rect().center();
+        QMouseEvent second(QEvent::MouseButtonDblClick, point, start->mapToGlobal(point), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(start, &second);
+        QTest::mouseRelease(start, Qt::LeftButton, {}, point);
+        QVERIFY(!row->Running());
+        QVERIFY(start->isVisible());
+        QVERIFY(overlay->QuestionsBlock()->isHidden());
+        // A click of its own starts the next attempt.
+        Click(start);
+        QVERIFY(Running(*overlay));
+    }
+
+    // An attempt is kept as it goes: a program killed mid-exam leaves it
+    // open, and the next one resumes it with its answers and time left
+    // (without asking the server again); ending it reports it once.
+    void attemptOutlastsACrash()
+    {
+        Settings settings;
+        settings.online = true;
+        settings.minutes = 1;
+        const QJsonObject item = ExamFixture::Item(ExamFixture::ExamId(1), settings);
+        qint64 kept = 0;
+        {
+            const auto row = ExamFixture::Row(item);
+            auto overlay = Overlay();
+            overlay->Show(row.get());
+            Click(overlay->StartButton());
+            QTRY_VERIFY_WITH_TIMEOUT(Running(*overlay), 20000);
+            std::optional<ExamStore::Attempt> open = ExamStore::OpenAttempt();
+            QVERIFY(open);
+            QCOMPARE(open->answers, QVector<int>({-1, -1, -1}));
+            Answer(*overlay, {2, -1, 0});
+            open = ExamStore::OpenAttempt();
+            QVERIFY(open);
+            QCOMPARE(open->answers, QVector<int>({2, -1, 0}));
+            // Time left is kept every five seconds of the countdown.
+            overlay->SetInterval(5);
+            const auto left = [] { return ExamStore::OpenAttempt().value_or(ExamStore::Attempt{}).secondsLeft; };
+            QTRY_VERIFY_WITH_TIMEOUT(left() > 0 && left() <= 40, 20000);
+            kept = left();
+            QCOMPARE(kept % 5, 0);
+        }  // killed: the overlay goes without the attempt ending
+        Restart();
+        const std::optional<ExamStore::Attempt> open = ExamStore::OpenAttempt();
+        QVERIFY(open);
+        QCOMPARE(open->lid, lid);
+        QCOMPARE(open->cid, cid);
+        QCOMPARE(open->examId, ExamFixture::ExamId(1));
+        QCOMPARE(open->answers, QVector<int>({2, -1, 0}));
+        QCOMPARE(open->secondsLeft, kept);
+
+        const int checksBefore = checks;
+        const auto row = ExamFixture::Row(item);
+        auto overlay = Overlay();
+        bool closedFirst = false;
+        connect(overlay.get(), &MExam::Done, this, [&closedFirst] { closedFirst = !ExamStore::OpenAttempt(); });
+        overlay->Resume(row.get(), *open);
+        QVERIFY(Running(*overlay));
+        QCOMPARE(checks, checksBefore);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(overlay->Questions()[i]->Chosen(), open->answers[i]);
+        QVERIFY(overlay->TimerLabel()->isVisible());
+        QCOMPARE(overlay->TimerLabel()->text(), ExamTexts::Clock(kept));
+        Answer(*overlay, {-1, 0, -1});
+        QCOMPARE(ExamStore::OpenAttempt().value_or(ExamStore::Attempt{}).answers, QVector<int>({2, 0, 0}));
+
+        Click(overlay->EndButton());
+        QVERIFY(!row->Running());
+        QCOMPARE(records, QVector<QByteArray>{Record(1, 2, {2, 0, 0})});
+        QVERIFY(closedFirst);  // nothing left to resume once the report is made
+        QVERIFY(!ExamStore::OpenAttempt());
+        QTRY_COMPARE_WITH_TIMEOUT(server->Reports().size(), 1, 20000);
+    }
+
+    // A resumed attempt whose time runs out ends and is reported like any.
+    void resumedAttemptRunsOutOfTime()
+    {
+        Settings settings;
+        settings.minutes = 1;
+        const auto row = ExamFixture::Row(ExamFixture::Item(ExamFixture::ExamId(1), settings));
+        auto overlay = Overlay();
+        overlay->SetInterval(1);
+        overlay->Resume(row.get(), {lid, cid, ExamFixture::ExamId(1), {0, 0, 1}, 3});
+        QVERIFY(Running(*overlay));
+        QTRY_VERIFY_WITH_TIMEOUT(overlay->TimeUpLabel()->isVisible(), 20000);
+        QVERIFY(!row->Running());
+        QCOMPARE(records, QVector<QByteArray>{Record(1, 2, {0, 0, 1})});
+        QVERIFY(!ExamStore::OpenAttempt());
+
+        // Another exam's attempt resumes nothing: the exam is only shown.
+        const auto other = ExamFixture::Row(ExamFixture::Item(ExamFixture::ExamId(2), settings));
+        overlay->Resume(other.get(), {lid, cid, ExamFixture::ExamId(3), {0, 0, 1}, 3});
+        QCOMPARE(overlay->Exam(), other.get());
+        QVERIFY(!other->Running());
+        QVERIFY(overlay->StartButton()->isVisible());
     }
 
     // Nothing to answer: no score, no report, no wait; the page says so.

@@ -37,7 +37,7 @@ class TestExamLook : public QObject {
             QStringLiteral("کدام گزینه درباره‌ی فشرده‌سازی ویدیو درست است؟"),
             QStringLiteral("در تصویر زیر، کدام بخش نشان‌دهنده‌ی نوار پیشرفت است؟ این پرسش کمی بلندتر است تا "
                            "شکستن سطرها در پهنای کم هم دیده شود."),
-            QStringLiteral("Which of these is a lossless audio format?"),
+            QStringLiteral("Which of these is a lossless audio format? <img src=\"mark.png\">"),
             QStringLiteral("نرخ نمونه‌برداری استاندارد لوح فشرده چند هرتز است؟")};
         const QList<QStringList> options{
             {QStringLiteral("فریم‌های کلیدی کامل ذخیره می‌شوند"), QStringLiteral("همه‌ی فریم‌ها کامل ذخیره می‌شوند"),
@@ -118,6 +118,10 @@ private slots:
             for (int y = 320; y < 330; ++y)
                 screen.setPixel(x, y, qRgb(200, 60, 120));
         QVERIFY(screen.save(QDir(pictures.path()).filePath("screen.png")));
+        // A small picture inside a question's text.
+        QImage mark(32, 20, QImage::Format_RGB32);
+        mark.fill(QColor(200, 60, 120));
+        QVERIFY(mark.save(QDir(pictures.path()).filePath("mark.png")));
     }
 
     void states_data()

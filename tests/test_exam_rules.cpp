@@ -3,6 +3,7 @@
 #include "exam/ExamTexts.h"
 #include "exam/OptionGrid.h"
 #include "library/ExamInfo.h"
+#include "library/JsonRead.h"
 #include "store/Database.h"
 #include "store/ExamStore.h"
 #include "support/TestEnv.h"
@@ -86,19 +87,47 @@ private slots:
     void retakeWait()
     {
         const qint64 now = 1700000000;
-        QCOMPARE(ExamRules::RetakeLeft(30, now, now), 1800);
-        QCOMPARE(ExamRules::RetakeLeft(30, now - 600, now), 1200);
-        QCOMPARE(ExamRules::RetakeLeft(30, now - 1800, now), 0);
-        QCOMPARE(ExamRules::RetakeLeft(30, 0, now), 1800 - now);  // nothing stored
-        QCOMPARE(ExamRules::RetakeLeft(0, now, now), 0);
-        QCOMPARE(ExamRules::RetakeLeft(-5, now, now), 0);
+        QCOMPARE(ExamRules::RetakeLeft(30, now, 1800, now), 1800);
+        QCOMPARE(ExamRules::RetakeLeft(30, now - 600, 1800, now), 1200);
+        QCOMPARE(ExamRules::RetakeLeft(30, now - 1800, 1800, now), 0);
+        QCOMPARE(ExamRules::RetakeLeft(30, 0, -1, now), 1800 - now);  // nothing stored
+        QCOMPARE(ExamRules::RetakeLeft(0, now, 0, now), 0);
+        QCOMPARE(ExamRules::RetakeLeft(-5, now, -1, now), 0);
         // Wait in minutes large enough to overflow 32 bits once in seconds.
-        QCOMPARE(ExamRules::RetakeLeft(50000000, now, now), qint64(50000000) * 60);
+        QCOMPARE(ExamRules::RetakeLeft(50000000, now, -1, now), qint64(50000000) * 60);
         // What the server imposes is what is left, whatever the exam's own wait.
         for (int minutes : {0, 1, 30, 100000})
             for (int seconds : {1, 90, 7200})
-                QCOMPARE(ExamRules::RetakeLeft(minutes, ExamRules::ServerRetakeFrom(minutes, seconds, now), now),
-                         qint64(seconds));
+                QCOMPARE(
+                    ExamRules::RetakeLeft(minutes, ExamRules::ServerRetakeFrom(minutes, seconds, now), seconds, now),
+                    qint64(seconds));
+    }
+
+    void retakeWaitAfterTheClockMoved_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<qint64>("imposed");  // -1: a moment stored without its wait
+        QTest::addColumn<qint64>("moved");    // seconds the clock moved after the moment
+        QTest::addColumn<qint64>("left");
+        QTest::newRow("set back a day after a failure") << 2 << qint64(120) << qint64(-86400) << qint64(120);
+        QTest::newRow("set back a minute") << 2 << qint64(120) << qint64(-60) << qint64(120);
+        QTest::newRow("on by a minute") << 2 << qint64(120) << qint64(60) << qint64(60);
+        QTest::newRow("on past the wait") << 2 << qint64(120) << qint64(3600) << qint64(-3480);
+        QTest::newRow("a server's wait, set back a day") << 30 << qint64(90) << qint64(-86400) << qint64(90);
+        QTest::newRow("a server's wait, on by a minute") << 30 << qint64(90) << qint64(60) << qint64(30);
+        QTest::newRow("no wait stored: the exam's own") << 2 << qint64(-1) << qint64(-86400) << qint64(120);
+    }
+
+    // A clock set back never makes the wait longer than the one imposed.
+    void retakeWaitAfterTheClockMoved()
+    {
+        QFETCH(int, minutes);
+        QFETCH(qint64, imposed);
+        QFETCH(qint64, moved);
+        const qint64 then = 1700000000;
+        const qint64 wait = imposed < 0 ? qint64(minutes) * 60 : imposed;
+        const qint64 from = ExamRules::ServerRetakeFrom(minutes, wait, then);
+        QTEST(ExamRules::RetakeLeft(minutes, from, imposed, then + moved), "left");
     }
 
     void passedExamsListedOnce()
@@ -114,6 +143,48 @@ private slots:
         // "exams" of a wrong type is replaced by a list.
         QCOMPARE(ExamRules::WithPassed(QJsonObject{{"exams", 5}}, id).value("exams").toArray(),
                  QJsonArray({"e00000000000000000000001"}));
+    }
+
+    void undeliveredPassesKept_data()
+    {
+        QTest::addColumn<QJsonObject>("fromServer");
+        QTest::addColumn<QJsonObject>("local");
+        QTest::addColumn<QStringList>("queued");  // exams whose reports wait
+        QTest::addColumn<QJsonObject>("kept");
+        const QString a = QStringLiteral("e00000000000000000000001");
+        const QString b = QStringLiteral("e00000000000000000000002");
+        const QJsonObject both{{"confs", 1}, {"exams", QJsonArray{a, b}}};
+        QTest::newRow("the server knows them") << both << both << QStringList{a} << both;
+        QTest::newRow("report waits: kept")
+            << QJsonObject{{"confs", 1}, {"exams", QJsonArray{a}}} << both << QStringList{b} << both;
+        QTest::newRow("report delivered: the server decides")
+            << QJsonObject{{"confs", 1}, {"exams", QJsonArray{a}}} << both << QStringList{}
+            << QJsonObject{{"confs", 1}, {"exams", QJsonArray{a}}};
+        QTest::newRow("server without exams") << QJsonObject{{"confs", 2}} << both << QStringList{a}
+                                              << QJsonObject{{"confs", 2}, {"exams", QJsonArray{a}}};
+        QTest::newRow("only local passes are kept")
+            << QJsonObject{{"exams", QJsonArray{a}}} << QJsonObject{{"exams", QJsonArray{a}}} << QStringList{a, b}
+            << QJsonObject{{"exams", QJsonArray{a}}};
+        QTest::newRow("no identifier") << QJsonObject() << QJsonObject{{"exams", QJsonArray{"x", 5}}}
+                                       << QStringList{} << QJsonObject();
+    }
+
+    // A pass whose report the server has not received yet outlives the
+    // server's older state; everything else is the server's.
+    void undeliveredPassesKept()
+    {
+        QFETCH(QJsonObject, fromServer);
+        QFETCH(QJsonObject, local);
+        QFETCH(QStringList, queued);
+        QStringList asked;
+        const QJsonObject kept = ExamRules::WithUndelivered(fromServer, local, [&](const QByteArray& examId) {
+            const QString hex = QString::fromLatin1(examId.toHex());
+            asked << hex;
+            return queued.contains(hex);
+        });
+        QTEST(kept, "kept");
+        for (const QString& exam : asked)
+            QVERIFY(!JsonRead::Array(fromServer.value("exams")).contains(exam));  // only what the server lacks
     }
 
     void countdownTexts_data()
@@ -201,8 +272,10 @@ private slots:
                  QStringLiteral("<div style='color:#098'>› پاسخ صحیح به 2 از 3 سوال، حداقل نمره کسب شد.</div>"));
         QCOMPARE(ExamTexts::Result(1, 3, false),
                  QStringLiteral("<div style='color:#B05'>› پاسخ صحیح به 1 از 3 سوال، حداقل نمره کسب نشد.</div>"));
-        QCOMPARE(ExamTexts::Title("Exam <b>1</b>"),
-                 QStringLiteral("<div style='font-size: 18px; font-weight: bold; text-align: center'>Exam <b>1</b></div>"));
+        // The name is the course's text, shown as written: never markup.
+        QCOMPARE(ExamTexts::Title("Exam <b>1</b> & more"),
+                 QStringLiteral("<div style='font-size: 18px; font-weight: bold; text-align: center'>"
+                                "Exam &lt;b&gt;1&lt;/b&gt; &amp; more</div>"));
     }
 
     void resultRecordLayout()
@@ -262,17 +335,57 @@ private slots:
     void retakeMomentStored()
     {
         const QByteArray exam = QByteArray::fromHex("e000000000000000000000aa");
-        QCOMPARE(ExamStore::RetakeFrom(exam), 0);
-        QVERIFY(ExamStore::SetRetakeFrom(exam, 1700000000));
-        QCOMPARE(ExamStore::RetakeFrom(exam), 1700000000);
-        QVERIFY(ExamStore::SetRetakeFrom(exam, 1700000123));
-        QCOMPARE(ExamStore::RetakeFrom(exam), 1700000123);
-        QSqlQuery rows(QStringLiteral("SELECT id, key, num FROM metas"));
+        QCOMPARE(ExamStore::RetakeFrom(exam).from, 0);
+        QCOMPARE(ExamStore::RetakeFrom(exam).imposed, -1);
+        QVERIFY(ExamStore::SetRetakeFrom(exam, 1700000000, 120));
+        QCOMPARE(ExamStore::RetakeFrom(exam).from, 1700000000);
+        QCOMPARE(ExamStore::RetakeFrom(exam).imposed, 120);
+        QVERIFY(ExamStore::SetRetakeFrom(exam, 1700000123, 90));
+        QCOMPARE(ExamStore::RetakeFrom(exam).from, 1700000123);
+        QCOMPARE(ExamStore::RetakeFrom(exam).imposed, 90);
+        QSqlQuery rows(QStringLiteral("SELECT id, key, num, buf FROM metas"));
         QVERIFY(rows.next());
         QCOMPARE(rows.value(0).toByteArray(), exam);
         QCOMPARE(rows.value(1).toInt(), 0);
         QCOMPARE(rows.value(2).toLongLong(), 1700000123);
+        QCOMPARE(rows.value(3).toLongLong(), 90);
         QVERIFY(!rows.next());
+
+        // A moment stored without its wait (an older row) has none.
+        QVERIFY(QSqlQuery().exec(QStringLiteral("UPDATE metas SET buf = NULL")));
+        QCOMPARE(ExamStore::RetakeFrom(exam).from, 1700000123);
+        QCOMPARE(ExamStore::RetakeFrom(exam).imposed, -1);
+    }
+
+    // The attempt in progress: one at a time, with its course and answers.
+    void openAttemptKept()
+    {
+        QVERIFY(!ExamStore::OpenAttempt());
+        const ExamStore::Attempt first{QByteArray::fromHex("0102030405060708090a0b0c"),
+                                       QByteArray::fromHex("a1a2a3a4a5a6a7a8a9aaabac"),
+                                       QByteArray::fromHex("e000000000000000000000ab"),
+                                       {2, -1, 0},
+                                       55};
+        QVERIFY(ExamStore::KeepAttempt(first));
+        ExamStore::Attempt later = first;
+        later.answers = {2, 3, 0};
+        later.secondsLeft = 50;
+        QVERIFY(ExamStore::KeepAttempt(later));
+        const std::optional<ExamStore::Attempt> open = ExamStore::OpenAttempt();
+        QVERIFY(open);
+        QCOMPARE(open->lid, later.lid);
+        QCOMPARE(open->cid, later.cid);
+        QCOMPARE(open->examId, later.examId);
+        QCOMPARE(open->answers, later.answers);
+        QCOMPARE(open->secondsLeft, 50);
+        QSqlQuery kept(QStringLiteral("SELECT count(*) FROM metas WHERE key=2"));
+        QVERIFY(kept.next());
+        QCOMPARE(kept.value(0).toInt(), 1);
+        // Positions, retake moments and user states under other keys stay.
+        QVERIFY(ExamStore::SetRetakeFrom(later.examId, 1700000000, 60));
+        QVERIFY(ExamStore::CloseAttempts());
+        QVERIFY(!ExamStore::OpenAttempt());
+        QCOMPARE(ExamStore::RetakeFrom(later.examId).from, 1700000000);
     }
 };
 

@@ -1,7 +1,10 @@
 #include "exam/BLoad.h"
 #include "exam/LImage.h"
+#include "exam/PictureFolder.h"
 #include "exam/WQuestion.h"
 #include "support/ExamFixture.h"
+#include "support/FileOpens.h"
+#include "support/Painted.h"
 #include "video/WLoad.h"
 
 #include <QAbstractButton>
@@ -14,6 +17,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
@@ -70,11 +74,25 @@ class TestExamWidgets : public QObject {
         }
     };
 
-    bool WritePicture(const QString& path, int width, int height)
+    // Colours no theme uses: a picture outside the picture folder and one inside it.
+    const QColor secretColour{1, 254, 3};
+    const QColor insideColour{254, 2, 253};
+
+    QString Secret() const { return root.filePath("course/secret.png"); }
+
+    bool WritePicture(const QString& path, int width, int height, const QColor& colour = Qt::darkCyan)
     {
         QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
+        image.fill(colour);
         return image.save(path, "PNG");
+    }
+
+    static QJsonObject WithTexts(const QString& desc, const QString& option)
+    {
+        QJsonObject question = Question(2);
+        question.insert("desc", desc);
+        question.insert("opts", QJsonArray{option, "No"});
+        return question;
     }
 
 private slots:
@@ -88,6 +106,13 @@ private slots:
         QFile broken(pictures.filePath("broken.png"));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("\x89PNG but not really");
+        QVERIFY(WritePicture(Secret(), 30, 20, secretColour));
+        QVERIFY(WritePicture(pictures.filePath("inside.png"), 30, 20, insideColour));
+        // One pixel more than a text's picture may have; cheap to write in one bit a pixel.
+        QImage huge(8193, 8192, QImage::Format_Mono);
+        QVERIFY(qint64(huge.width()) * huge.height() > PictureFolder::MaximumPixels);
+        huge.fill(0);
+        QVERIFY(huge.save(pictures.filePath("huge.png"), "PNG"));
     }
 
     void textOptionsAndTheRightAnswer()
@@ -215,6 +240,7 @@ private slots:
         QTest::newRow("absolute") << root.filePath("course/outside.png");
         QTest::newRow("sub folder") << "sub/wide.png";
         QTest::newRow("backslash") << "..\\outside.png";
+        QTest::newRow("above the pixel limit") << "huge.png";
     }
 
     void unusablePicturesLeaveTheQuestionAnswerable()
@@ -227,6 +253,67 @@ private slots:
         QAbstractButton* radio = shown.question->Group()->button(0);
         QTest::mouseClick(radio, Qt::LeftButton, {}, radio->rect().center());
         QCOMPARE(shown.question->Chosen(), 0);
+    }
+
+    // What a question or option names in its text is read only from the
+    // picture folder: no other file is ever opened, none is drawn.
+    void courseTextOpensNoOutsideFile_data()
+    {
+        QTest::addColumn<QString>("desc");
+        QTest::addColumn<QString>("option");
+        const QString image = QStringLiteral("<img src=\"%1\">");
+        QTest::newRow("question, path") << image.arg(Secret()) << "Yes";
+        QTest::newRow("option, path") << "Which?" << image.arg(Secret());
+        QTest::newRow("file URL") << image.arg(QUrl::fromLocalFile(Secret()).toString()) << "Yes";
+        QTest::newRow("climbing out") << "Which?" << image.arg("../secret.png");
+        QTest::newRow("table background")
+            << QStringLiteral("<table background=\"%1\"><tr><td>Which?</td></tr></table>").arg(Secret()) << "Yes";
+        QTest::newRow("cell background")
+            << QStringLiteral("<table><tr><td background=\"%1\">Which?</td></tr></table>").arg(Secret()) << "Yes";
+        QTest::newRow("style background")
+            << "Which?" << QStringLiteral("<span style=\"background-image: url(%1)\">Yes</span>").arg(Secret());
+        QTest::newRow("imported style sheet")
+            << QStringLiteral("<style>@import url(%1);</style>Which?").arg(Secret()) << "Yes";
+        QTest::newRow("next to a picture of the folder")
+            << image.arg("inside.png") + image.arg(Secret()) << "Yes";
+    }
+
+    void courseTextOpensNoOutsideFile()
+    {
+        QFETCH(QString, desc);
+        QFETCH(QString, option);
+        FileOpens opens(Secret());
+        QVERIFY(opens.Watching());
+        Shown shown(400, WithTexts(desc, option), pictures);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.frame));
+        const QImage drawn = shown.frame.grab().toImage();
+        QCOMPARE(opens.Count(), 0);
+        QCOMPARE(Painted::Count(drawn, secretColour), 0);
+        QAbstractButton* radio = shown.question->Group()->button(0);
+        QTest::mouseClick(radio, Qt::LeftButton, {}, radio->rect().center());
+        QCOMPARE(shown.question->Chosen(), 0);
+    }
+
+    void courseTextShowsPicturesOfTheFolder_data()
+    {
+        QTest::addColumn<QString>("desc");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("pictures");
+        const QString image = QStringLiteral("<img src=\"%1\">");
+        QTest::newRow("question") << image.arg("inside.png") << "Yes" << 1;
+        QTest::newRow("option") << "Which?" << image.arg("inside.png") << 1;
+        QTest::newRow("path into the folder") << image.arg(pictures.filePath("inside.png")) << "Yes" << 1;
+        QTest::newRow("both") << "Which? " + image.arg("inside.png") << image.arg("inside.png") << 2;
+    }
+
+    void courseTextShowsPicturesOfTheFolder()
+    {
+        QFETCH(QString, desc);
+        QFETCH(QString, option);
+        QFETCH(int, pictures);
+        Shown shown(400, WithTexts(desc, option), this->pictures);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.frame));
+        QCOMPARE(Painted::Count(shown.frame.grab().toImage(), insideColour), pictures * 30 * 20);
     }
 
     void pictureLabel()
@@ -280,6 +367,39 @@ private slots:
         QTest::mousePress(&button, Qt::LeftButton);
         QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(-20, -20));
         QCOMPARE(clicked.size(), 2);
+    }
+
+    // A double click is one click, also when its first click makes another
+    // button take the place of the one clicked.
+    void doubleClickIsOneClick()
+    {
+        QWidget window;
+        window.resize(240, 60);
+        auto* first = new BLoad(QStringLiteral("End Exam"), &window);
+        auto* second = new BLoad(QStringLiteral("Start Exam"), &window);
+        for (BLoad* button : {first, second})
+            button->setGeometry(20, 15, 200, 30);
+        second->hide();
+        connect(first, &BLoad::Clicked, second, [first, second] {
+            first->hide();
+            second->show();
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy firstClicks(first, &BLoad::Clicked);
+        QSignalSpy secondClicks(second, &BLoad::Clicked);
+
+        const QPoint point = first->geometry().center();
+        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, point);
+        QCOMPARE(firstClicks.size(), 1);
+        QVERIFY(second->isVisible());
+        QCOMPARE(secondClicks.size(), 0);
+
+        // A click of its own is a click again; so is a double click's first.
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, point);
+        QCOMPARE(secondClicks.size(), 1);
+        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, point);
+        QCOMPARE(secondClicks.size(), 2);
     }
 };
 

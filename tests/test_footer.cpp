@@ -6,10 +6,13 @@
 #include "controls/TimeText.h"
 #include "controls/WFoot.h"
 #include "controls/WSlider.h"
+#include "support/FileOpens.h"
+#include "support/Painted.h"
 #include "support/Theme.h"
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
 
@@ -275,6 +278,38 @@ private slots:
         foot.Position(5);
         QCOMPARE(foot.Time()->text(), QStringLiteral("00:05/10:00"));
         QCOMPARE(sought.count(), 0);  // programmatic moves never seek
+    }
+
+    // A title or chapter name is the course's text, shown as written: markup
+    // in it names no file that the footer would read.
+    void titlesAreShownAsWritten()
+    {
+        QTemporaryDir folder;
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(QColor(1, 254, 3));
+        QVERIFY(picture.save(folder.filePath(QStringLiteral("s.png"))));
+        FileOpens opens(folder.filePath(QStringLiteral("s.png")));
+        QVERIFY(opens.Watching());
+        // Short enough to be shown whole, and found from the working folder.
+        const QString markup = QStringLiteral("<img src=s.png>");
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+
+        WFoot foot;
+        foot.resize(800, 120);
+        MediaItem item = Item(180, {{markup, 0}});
+        item.title = markup;
+        foot.Load(item);
+        foot.Position(1);
+        foot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&foot));
+        QVERIFY(foot.ChapterLabel()->isVisible());
+        const QImage shown = foot.grab().toImage();
+        QVERIFY(QDir::setCurrent(working));
+        QCOMPARE(opens.Count(), 0);
+        QCOMPARE(Painted::Count(shown, QColor(1, 254, 3)), 0);
+        for (const QLabel* label : {foot.Title(), foot.ChapterLabel()})
+            QCOMPARE(label->text(), QChar(0x200F) + markup);
     }
 
     void positionsWhileDraggingMoveOnlyTheTime()

@@ -410,8 +410,7 @@ private slots:
         const QJsonObject course = ReadObject(source.filePath(QStringLiteral("course.json")));
         const QByteArray lid = QByteArray::fromHex(Lid.toLatin1());
         const QByteArray cid = QByteArray::fromHex(Cid.toLatin1());
-        QVERIFY(server->AddCourse(lid, cid, course.value("info").toObject(), course.value("data").toArray(),
-                                  course.value("user").toObject()));
+        QVERIFY(server->AddCourse(lid, cid, course.value("info").toObject(), course.value("data").toArray()));
         for (const QFileInfo& file : QDir(source.filePath("media")).entryInfoList(QDir::Files))
             QVERIFY(server->AddMediaFile(lid, cid, file.fileName(), file.filePath()));
         for (const QFileInfo& file : QDir(source.filePath("images")).entryInfoList(QDir::Files)) {

@@ -1,10 +1,13 @@
+#include "exam/ExamRecord.h"
 #include "net/CourseImages.h"
 #include "net/CourseRefresh.h"
 #include "net/ExamCheck.h"
 #include "net/ReportQueue.h"
+#include "net/UserStates.h"
 #include "net/VersionCheck.h"
 #include "store/Database.h"
 #include "support/CourseServer.h"
+#include "support/ExamFixture.h"
 #include "support/TestEnv.h"
 
 #include <QJsonDocument>
@@ -219,6 +222,50 @@ private slots:
         const QByteArray exam = QByteArray("\x6f\x01", 2) + lid + cid + "exam";
         QVERIFY(bodies.contains(QString::fromLatin1(viewing.toHex())));
         QVERIFY(bodies.contains(QString::fromLatin1(exam.toHex())));
+    }
+
+    // The server keeps one user state for the library entry, and a refresh
+    // never takes away a pass whose report it has not received yet.
+    void passesOutliveRefreshes()
+    {
+        const QByteArray otherCid = QByteArray::fromHex("a1a2a3a4a5a6a7a8a9aaabad");
+        const QByteArray exam = ExamFixture::ExamId(1);
+        const QByteArray unreported = ExamFixture::ExamId(2);
+        const QString examHex = QString::fromLatin1(exam.toHex());
+        QVERIFY(server->AddCourse(lid, cid, {{"name", "With the exam"}},
+                                  {ExamFixture::Item(exam, {}), ExamFixture::Item(unreported, {})}, QJsonObject()));
+        QVERIFY(server->AddCourse(lid, otherCid, {{"name", "Another of the entry"}}, {}));
+        auto refresh = [this](const QByteArray& course) {
+            QNetworkReply* reply = CourseRefresh::Send(*network, lid, course, 0);
+            const QByteArray body = Finish(reply);
+            delete reply;
+            CourseDocuments documents;
+            CourseRefresh::Read(body, lid, course, documents);
+            return documents.userState.value("exams").toArray();
+        };
+
+        // Passed here; the server refuses the report for now, so it stays queued.
+        QVERIFY(server->SetRule({{"kind", 111}, {"status", 503}}));
+        ReportQueue reports(*network);
+        reports.Upload(-2, ExamRecord::Build(exam, 3, {}), false, lid, cid);
+        QTRY_COMPARE_WITH_TIMEOUT(server->Log().last().toObject().value("status").toInt(), 503, 20000);
+        // Of another entry, a queued report keeps nothing here.
+        reports.Upload(-2, ExamRecord::Build(unreported, 3, {}), true, cid, lid);
+        UserStates::Store(lid, {{"exams", QJsonArray{examHex, QString::fromLatin1(unreported.toHex())}}});
+
+        // Neither course's refresh drops the pass whose report waits; the one
+        // whose report is not waiting is what the server says.
+        QCOMPARE(refresh(cid), QJsonArray{examHex});
+        QCOMPARE(UserStates::Load(lid).value("exams").toArray(), QJsonArray{examHex});
+        QCOMPARE(refresh(otherCid), QJsonArray{examHex});
+
+        // Delivered: the server knows the pass for every course of the entry.
+        QVERIFY(server->ClearRules());
+        reports.ResendUploads();
+        QTRY_COMPARE_WITH_TIMEOUT(Count("SELECT count(*) FROM uploads"), 0, 20000);
+        UserStates::Store(lid, {});
+        QCOMPARE(refresh(otherCid), QJsonArray{examHex});
+        QCOMPARE(refresh(cid), QJsonArray{examHex});
     }
 
     void versionCheck_data()

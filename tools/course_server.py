@@ -32,10 +32,12 @@ is a pipe, so a plain "course_server.py ... &" from a script keeps running).
 Course root (--root), read on every request, so files may change at any time:
 
   <root>/<lid hex>/<cid hex>/course.json
-        {"info": {...}, "data": [...], "user": {...}, "modified": <ms>}
-        "user" is the user state object of the course (default {});
+        {"info": {...}, "data": [...], "modified": <ms>}
         "modified" (milliseconds since the epoch) is when the content last
         changed; without it the file's own modification time counts.
+  <root>/<lid hex>/user.json
+        the user state object of the library entry (default {}), one for
+        all the courses of the entry, as an application server keeps it.
   <root>/<lid hex>/<cid hex>/images/<name>   course images
   <root>/images/<name>                       images shared by every course
   <root>/<lid hex>/<cid hex>/media/<mid hex>[L].mave
@@ -49,16 +51,18 @@ given, else 400):
     11  lid, cid, sync (8 bytes, big-endian signed; 34 bytes in all):
         200 {"crs": {"info": .., "data": ..}, "user": {"data": <user state>}}
         "crs" only when sync <= 0 or sync < the course's modified time.
-        "user" is the per-user member and is always sent. Unknown course: 404.
+        "user" is the per-user member and is always sent: the user state of
+        the library entry, the same for each of its courses. Unknown course: 404.
     110 lid, cid, media id, spans (4 bytes each)   -> 200, recorded as a report
     111 lid, cid, payload                          -> 200, recorded as a report;
         the payload is the exam result record: exam id (12 bytes), the number
         of correct answers (1 byte), then 13 bytes per answer. When the exam
         is an item of the course and the share of correct answers (percent,
         rounded half up) reaches its "mark", the exam is passed: its id joins
-        the "exams" of the user state that later refreshes of this library
-        entry send, as an application server records a pass. Passes are kept
-        in <state>/passed.json, so a restarted server still knows them.
+        the "exams" of the user state that later refreshes of any course of
+        this library entry send, as an application server records a pass.
+        Passes are kept in <state>/passed.json, so a restarted server still
+        knows them.
     50  lid, exam id (26 bytes)  -> 200, header "x-wait: N" when a wait is set
     anything else, a format byte other than 1 or a wrong length -> 400
   GET /img/<name>   the image (course images, then shared ones), else 404
@@ -359,7 +363,7 @@ class State:
             self.passed = {}
             self._write_passed()
 
-    # Passed exams by library entry: {"<lid>/<cid>": [exam id, ...]}.
+    # Passed exams by library entry: {"<lid>": [exam id, ...]}.
     def _read_passed(self):
         try:
             with open(self.passed_file, encoding="utf-8") as source:
@@ -369,7 +373,7 @@ class State:
         if not isinstance(passed, dict):
             return {}
         return {key: [exam for exam in value if isinstance(exam, str) and HEX24.fullmatch(exam)]
-                for key, value in passed.items() if isinstance(value, list)}
+                for key, value in passed.items() if HEX24.fullmatch(key) and isinstance(value, list)}
 
     def _write_passed(self):
         part = self.passed_file + ".part"
@@ -377,16 +381,16 @@ class State:
             json.dump(self.passed, out)
         os.replace(part, self.passed_file)
 
-    def add_pass(self, lid, cid, exam):
+    def add_pass(self, lid, exam):
         with self.lock:
-            exams = self.passed.setdefault("%s/%s" % (lid, cid), [])
+            exams = self.passed.setdefault(lid, [])
             if exam not in exams:
                 exams.append(exam)
                 self._write_passed()
 
-    def passes(self, lid, cid):
+    def passes(self, lid):
         with self.lock:
-            return list(self.passed.get("%s/%s" % (lid, cid), []))
+            return list(self.passed.get(lid, []))
 
     def new_entry(self, **fields):
         with self.lock:
@@ -1040,6 +1044,18 @@ class Handler(socketserver.BaseRequestHandler):
             raise ValueError("course.json is not an object")
         return course
 
+    def read_user(self, lid):
+        """The user state of the library entry ({} when it has none; OSError
+        or ValueError when it cannot be read)."""
+        try:
+            with open(os.path.join(self.server.options.root, lid, "user.json"), "rb") as source:
+                user = json.loads(source.read().decode("utf-8"))
+        except FileNotFoundError:
+            return {}
+        if not isinstance(user, dict):
+            raise ValueError("user.json is not an object")
+        return user
+
     def refresh(self, lid, cid, sync):
         try:
             course = self.read_course(lid, cid)
@@ -1050,9 +1066,11 @@ class Handler(socketserver.BaseRequestHandler):
             return 404, [], b""
         except (OSError, ValueError, AttributeError) as problem:
             return 500, [("Content-Type", "text/plain")], ("bad course.json: %s" % problem).encode()
-        user = course.get("user")
-        user = dict(user) if isinstance(user, dict) else {}
-        passes = self.server.state.passes(lid, cid)
+        try:
+            user = self.read_user(lid)
+        except (OSError, ValueError) as problem:
+            return 500, [("Content-Type", "text/plain")], ("bad user.json: %s" % problem).encode()
+        passes = self.server.state.passes(lid)
         if passes:
             exams = user.get("exams")
             exams = list(exams) if isinstance(exams, list) else []
@@ -1085,7 +1103,7 @@ class Handler(socketserver.BaseRequestHandler):
             # Whole percent, halves rounded up, as the program scores it.
             percent = (200 * correct + len(questions)) // (2 * len(questions))
             if percent >= mark:
-                self.server.state.add_pass(lid, cid, exam_id)
+                self.server.state.add_pass(lid, exam_id)
             return
 
     def image(self, name):

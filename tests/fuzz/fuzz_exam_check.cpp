@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (const int minutes : {0, 1, 90, -5, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
         const qint64 from = ExamRules::ServerRetakeFrom(minutes, wait, now);
-        FUZZ_CHECK(ExamRules::RetakeLeft(minutes, from, now) == wait);
+        FUZZ_CHECK(ExamRules::RetakeLeft(minutes, from, wait, now) == wait);
     }
     FUZZ_CHECK(!ExamTexts::RetakeText(wait).isEmpty());
     return 0;

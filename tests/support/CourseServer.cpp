@@ -242,11 +242,13 @@ bool CourseServer::WriteFile(const QString& path, const QByteArray& bytes)
 }
 
 bool CourseServer::AddCourse(const QByteArray& lid, const QByteArray& cid, const QJsonObject& info,
-                             const QJsonArray& data, const QJsonObject& userState, qint64 modifiedMs)
+                             const QJsonArray& data, const std::optional<QJsonObject>& userState, qint64 modifiedMs)
 {
-    QJsonObject course{{QStringLiteral("info"), info},
-                       {QStringLiteral("data"), data},
-                       {QString::fromLatin1(UserMember), userState}};
+    if (userState
+        && !WriteFile(QDir(Root()).filePath(Hex(lid) + QStringLiteral("/user.json")),
+                      QJsonDocument(*userState).toJson(QJsonDocument::Compact)))
+        return false;
+    QJsonObject course{{QStringLiteral("info"), info}, {QStringLiteral("data"), data}};
     if (modifiedMs >= 0)
         course.insert(QStringLiteral("modified"), double(modifiedMs));
     return WriteFile(QDir(CourseFolder(lid, cid)).filePath(QStringLiteral("course.json")),

@@ -32,7 +32,8 @@
 //
 // Identifiers (lid, cid) are taken as 12 raw bytes or as 24 hex digits.
 //
-// Refresh replies (kind 11) carry the user state object of the course in the
+// Refresh replies (kind 11) carry the user state object of the library entry
+// (one for all its courses, holding the passes of all their exams) in the
 // member named UserMember ("user"): {"crs": {"info", "data"}, "user": {"data"}};
 // "crs" comes only when the refresh's sync is 0 or older than the course's
 // modification time (AddCourse's modified, else the time it was written).
@@ -100,9 +101,12 @@ public:
 
     // Course folder: <root>/<lid hex>/<cid hex>.
     QString CourseFolder(const QByteArray& lid, const QByteArray& cid) const;
-    // Writes course.json; modifiedMs < 0 leaves the modification time to the file.
+    // Writes course.json; modifiedMs < 0 leaves the modification time to the
+    // file. A userState given becomes the user state of the library entry lid,
+    // which every course of the entry shares; none keeps the entry's.
     bool AddCourse(const QByteArray& lid, const QByteArray& cid, const QJsonObject& info,
-                   const QJsonArray& data, const QJsonObject& userState = {}, qint64 modifiedMs = -1);
+                   const QJsonArray& data, const std::optional<QJsonObject>& userState = std::nullopt,
+                   qint64 modifiedMs = -1);
     // Media files go to <course>/media/<fileName> ("<mid hex>[L].mave").
     bool AddMedia(const QByteArray& lid, const QByteArray& cid, const QString& fileName,
                   const QByteArray& bytes);

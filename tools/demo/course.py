@@ -432,7 +432,7 @@ def items(sizes):
 
 def document(sizes):
     """course.json for the course server."""
-    return {"info": INFO, "data": items(sizes), "user": {}}
+    return {"info": INFO, "data": items(sizes)}
 
 
 def slow_rules():
