@@ -60,6 +60,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr int GripSize = 16;
@@ -124,6 +125,8 @@ Win::Win()
     connect(platform, &Platform::PlayRequested, this, &Win::Play);
     timer = startTimer(1000, Qt::CoarseTimer);
     setCursor(Qt::ArrowCursor);
+    // Before any link of this start: an exam left running goes on first.
+    ResumeAttempt();
 }
 
 Win::~Win()
@@ -603,6 +606,7 @@ void Win::EndOpening(int opening)
 {
     if (!state.Opened(opening, false))
         return;
+    resuming.reset();
     main->Logo();
     setCursor(Qt::ArrowCursor);
     side->setEnabled(true);
@@ -635,7 +639,10 @@ void Win::Refreshed(QNetworkReply* reply, const CourseStore::Course& row, int op
     courseTitle = documents.info.value(QLatin1String("name")).toString();
     userState = documents.userState;
     side->OpenCourse(storage, documents.info, documents.data, documents.userState);
+    main->ExamOverlay()->Course(lid, cid);
     Opened(0, 0, QString());
+    if (resuming && resuming->lid == lid && resuming->cid == cid)
+        Resume(*std::exchange(resuming, std::nullopt));
 
     const QDir pictures(storage.filePath(QStringLiteral("data")));
     ShowCoursePicture(pictures, documents.info.value(QLatin1String("img")).toString());
@@ -663,8 +670,11 @@ void Win::ShowCoursePicture(const QDir& pictures, const QString& name)
 void Win::Opened(int kind, int code, const QString& text)
 {
     QCoreApplication::processEvents();
-    if (kind != 0)
+    if (kind != 0) {
         main->Error(kind, code, text);
+        // The attempt stays kept for a start that can open its course.
+        resuming.reset();
+    }
     state.Opened(state.Opening(), kind == 0);
     setCursor(Qt::ArrowCursor);
     side->setEnabled(true);
@@ -821,6 +831,37 @@ void Win::CheckExam(const QByteArray& examId, const std::function<void(int, int)
         if (state.IsPage(page))
             done(error, wait);
     });
+}
+
+// An attempt that a program ending mid-exam left open: its course opens and
+// the exam goes on with the answers and the time it had. One whose course
+// is gone has nothing to go on in.
+void Win::ResumeAttempt()
+{
+    resuming = ExamStore::OpenAttempt();
+    if (!resuming)
+        return;
+    if (!CourseStore::Find(resuming->lid, resuming->cid)) {
+        resuming.reset();
+        ExamStore::CloseAttempts();
+        return;
+    }
+    Course(resuming->lid, resuming->cid);
+}
+
+void Win::Resume(const ExamStore::Attempt& attempt)
+{
+    const int index = side->Course()->IndexOf(attempt.examId);
+    WContent* row = index >= 0 ? side->Course()->Row(index) : nullptr;
+    if (!row || row->Row().kind != ContentRow::ExamKind) {
+        ExamStore::CloseAttempts();
+        return;
+    }
+    auto* exam = static_cast<WExam*>(row);
+    state.ShowExam(ItemOf(row));
+    row->SetCurrent(true);
+    main->Exam(exam);
+    main->ExamOverlay()->Resume(exam, attempt);
 }
 
 // A message of the server: never over a running exam (it waits until the

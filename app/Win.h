@@ -6,6 +6,7 @@
 #include "library/WMediaType.h"
 #include "net/ReportQueue.h"
 #include "store/CourseStore.h"
+#include "store/ExamStore.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -131,6 +132,8 @@ private:
     void ShowNotice(const WinState::Notice& notice);
     void ShowHeldNotice();
     void OpenPendingLink();
+    void ResumeAttempt();
+    void Resume(const ExamStore::Attempt& attempt);
     // The row of the open course's content screen that an item of the state
     // names; none when the screen no longer holds it.
     WContent* RowOf(const std::optional<WinState::Item>& item) const;
@@ -153,6 +156,8 @@ private:
     // What is on screen and what it belongs to; the open course's documents
     // below are its data.
     WinState state;
+    // An attempt a crash left open, while its course is being opened.
+    std::optional<ExamStore::Attempt> resuming;
     QJsonObject userState;
     std::unique_ptr<Decoder> decoder;
     QSizeGrip* grip = nullptr;

@@ -8,6 +8,7 @@
 #include "library/JsonRead.h"
 #include "library/WExam.h"
 #include "store/ExamStore.h"
+#include "store/Transaction.h"
 
 #include <QButtonGroup>
 #include <QDateTime>
@@ -370,10 +371,10 @@ void MExam::EndExam()
 {
     if (exam)
         exam->SetRunning(false);
-    // The kept attempt goes before the report is queued: a crash between the
-    // two loses this report instead of resuming the attempt and reporting it
-    // twice. Should the row not go, the report is made all the same, as a
-    // result is worth more than the rare second report.
+    // The kept attempt goes and the report is queued in one transaction:
+    // after a crash there is either the attempt to resume or its report,
+    // never both and never neither.
+    Transaction ending;
     ExamStore::CloseAttempts();
     countdown->stop();
     timer->hide();
@@ -413,6 +414,7 @@ void MExam::EndExam()
         exam->SetPassed(passed);
         emit Done(exam, ExamRecord::Build(examId, correct, answers));
     }
+    ending.Commit();
     emit Running(false);
 }
 

@@ -77,6 +77,17 @@ WContent* SCourse::Row(int index)
     return rows.at(index);
 }
 
+int SCourse::IndexOf(const QByteArray& id) const
+{
+    if (!content || id.isEmpty())
+        return -1;
+    for (int index = 0; index < content->rows.size(); ++index) {
+        if (content->rows.at(index).id == id)
+            return index;
+    }
+    return -1;
+}
+
 const QVector<WContent*>& SCourse::Rows()
 {
     for (WSegment* segment : qAsConst(segments))

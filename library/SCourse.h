@@ -32,6 +32,9 @@ public:
     int RowCount() const { return rows.size(); }
     // The row of a display position (0-based), made now if needed.
     WContent* Row(int index);
+    // The display position of the item with this identifier; -1 when the
+    // course has none.
+    int IndexOf(const QByteArray& id) const;
     // Every item row in display order (all made now).
     const QVector<WContent*>& Rows();
     // The segments, in display order.

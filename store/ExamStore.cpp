@@ -1,5 +1,7 @@
 #include "store/ExamStore.h"
 
+#include "store/MetaKeys.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,7 +59,9 @@ bool ExamStore::SetRetakeFrom(const QByteArray& examId, qint64 from, qint64 impo
 std::optional<ExamStore::Attempt> ExamStore::OpenAttempt()
 {
     QSqlQuery query;
-    if (!query.exec(QStringLiteral("SELECT id, num, buf FROM metas WHERE key=2")) || !query.next())
+    query.prepare(QStringLiteral("SELECT id, num, buf FROM metas WHERE key=?"));
+    query.addBindValue(MetaKeys::Attempt);
+    if (!query.exec() || !query.next())
         return std::nullopt;
     return ReadAttempt(query.value(0).toByteArray(), query.value(1).toLongLong(), query.value(2).toByteArray());
 }
@@ -65,8 +69,9 @@ std::optional<ExamStore::Attempt> ExamStore::OpenAttempt()
 bool ExamStore::KeepAttempt(const Attempt& attempt)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("REPLACE INTO metas (id, key, num, buf) VALUES (?, 2, ?, ?)"));
+    query.prepare(QStringLiteral("REPLACE INTO metas (id, key, num, buf) VALUES (?, ?, ?, ?)"));
     query.addBindValue(attempt.examId);
+    query.addBindValue(MetaKeys::Attempt);
     query.addBindValue(attempt.secondsLeft);
     query.addBindValue(AttemptBuffer(attempt));
     return query.exec();
@@ -75,5 +80,7 @@ bool ExamStore::KeepAttempt(const Attempt& attempt)
 bool ExamStore::CloseAttempts()
 {
     QSqlQuery query;
-    return query.exec(QStringLiteral("DELETE FROM metas WHERE key=2"));
+    query.prepare(QStringLiteral("DELETE FROM metas WHERE key=?"));
+    query.addBindValue(MetaKeys::Attempt);
+    return query.exec();
 }

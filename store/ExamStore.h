@@ -9,8 +9,8 @@
 // 1970-01-01 UTC) from which its retake wait is counted with the wait imposed
 // then (seconds), in the metas row of the exam's identifier with key 0; and
 // the attempt in progress, kept as it goes so that it outlasts a crash, in
-// the metas row of its exam's identifier with key 2 (seconds left in num,
-// the course and the answers in buf). At most one attempt is open.
+// the metas row of its exam's identifier (MetaKeys::Attempt; seconds left in
+// num, the course and the answers in buf). At most one attempt is open.
 class ExamStore {
 public:
     struct Attempt {

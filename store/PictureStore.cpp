@@ -1,18 +1,18 @@
 #include "store/PictureStore.h"
 
+#include "store/MetaKeys.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
-constexpr int PictureKey = 2;
-
 bool Run(QSqlQuery& query, const QString& statement, const QString& canonicalPath)
 {
     if (canonicalPath.isEmpty())
         return false;
     query.prepare(statement);
     query.addBindValue(canonicalPath.toUtf8());
-    query.addBindValue(PictureKey);
+    query.addBindValue(MetaKeys::Picture);
     return query.exec();
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include "exam/BLoad.h"
 #include "exam/MExam.h"
 #include "exam/MText.h"
+#include "exam/WQuestion.h"
 #include "library/SCourse.h"
 #include "library/WContent.h"
 #include "library/WExam.h"
@@ -22,6 +23,8 @@
 #include "support/WinFixture.h"
 #include "video/MLoad.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -320,6 +323,51 @@ private slots:
         Click(win.Main()->ExamOverlay()->EndButton());
         QCOMPARE(ShownError(win), DescribeError(1, 0, QString()).message);
         QVERIFY(win.State().Now() != WinState::Screen::ExamRunning);
+    }
+
+    // A program that ends mid-exam without closing (killed, a power cut):
+    // the next start opens the course and the attempt goes on with its
+    // answers and the time it had; ending it reports it once.
+    void examOutlastsACrash()
+    {
+        auto first = std::make_unique<Win>();
+        QVERIFY(WinFixture::Open(*first));
+        StartQuiz(*first, Quiz);
+        QVERIFY(Running(*first));
+        MExam* overlay = first->Main()->ExamOverlay();
+        overlay->SetInterval(20);
+        QAbstractButton* option = overlay->Questions().at(1)->Group()->button(2);
+        QTest::mouseClick(option, Qt::LeftButton, {}, option->rect().center());
+        QTRY_VERIFY(overlay->TimerLabel()->text() <= QStringLiteral("00:09:50"));
+        first.reset();
+        QCOMPARE(QueuedReports(111), 0);
+
+        Win second;
+        QTRY_VERIFY_WITH_TIMEOUT(Running(second), Patience);
+        QCOMPARE(second.State().Cid(), WinFixture::Cid());
+        overlay = second.Main()->ExamOverlay();
+        QCOMPARE(overlay->Questions().at(0)->Chosen(), -1);
+        QCOMPARE(overlay->Questions().at(1)->Chosen(), 2);
+        const QString left = overlay->TimerLabel()->text();
+        QVERIFY2(left < QStringLiteral("00:09:55") && left > QStringLiteral("00:05:00"), qPrintable(left));
+        QCOMPARE(second.CurrentItem(), WinFixture::Row(second, Quiz));
+
+        // The learner cannot leave it, and ending it reports it once.
+        second.CloseCourse();
+        QVERIFY(Running(second));
+        SideFixture::CloseDialogs();
+        Click(overlay->EndButton());
+        QVERIFY(!Running(second));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture->Server().Reports().size(), 1, Patience);
+        const QByteArray body = QByteArray::fromHex(fixture->Server().Reports().first().toObject().value("body").toString().toLatin1());
+        QCOMPARE(quint8(body.at(0)), quint8(111));
+        QCOMPARE(body.mid(26, 12), ExamFixture::ExamId(1));
+
+        // Nothing is left to resume at the start after.
+        second.CloseCourse();
+        Win third;
+        QTest::qWait(300);
+        QCOMPARE(third.State().Now(), WinState::Screen::NoCourse);
     }
 
     // A play left while it still loads says nothing more: its loading
