@@ -6,6 +6,8 @@
 #include "library/JsonRead.h"
 #include "store/Database.h"
 #include "store/ExamStore.h"
+#include "store/MetaKeys.h"
+#include "store/PictureStore.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
@@ -378,14 +380,18 @@ private slots:
         QCOMPARE(open->examId, later.examId);
         QCOMPARE(open->answers, later.answers);
         QCOMPARE(open->secondsLeft, 50);
-        QSqlQuery kept(QStringLiteral("SELECT count(*) FROM metas WHERE key=2"));
-        QVERIFY(kept.next());
+        QSqlQuery kept;
+        kept.prepare(QStringLiteral("SELECT count(*) FROM metas WHERE key=?"));
+        kept.addBindValue(MetaKeys::Attempt);
+        QVERIFY(kept.exec() && kept.next());
         QCOMPARE(kept.value(0).toInt(), 1);
-        // Positions, retake moments and user states under other keys stay.
+        // Positions, retake moments and picture records under other keys stay.
         QVERIFY(ExamStore::SetRetakeFrom(later.examId, 1700000000, 60));
+        QVERIFY(PictureStore::Record(QStringLiteral("/courses/one/data/a.png")));
         QVERIFY(ExamStore::CloseAttempts());
         QVERIFY(!ExamStore::OpenAttempt());
         QCOMPARE(ExamStore::RetakeFrom(later.examId).from, 1700000000);
+        QVERIFY(PictureStore::Recorded(QStringLiteral("/courses/one/data/a.png")));
     }
 };
 
