@@ -1,0 +1,727 @@
+// A careless learner: the real window under the X server, the course server
+// and the sound server's null sink, driven by a few hundred random actions
+// from a fixed seed (rows clicked and double-clicked, keys, "Delete File"
+// and "Delete Files", downloads added, exams started, answered and ended
+// with single and double clicks, back to the courses, links dropped, another
+// course opened, settings changed, the server slowed, stopped and back, the
+// program closed and started again or killed). After every step it checks
+// what must always hold:
+//   - no exam runs unseen, and what the window believes it shows is shown;
+//   - at most one result report per attempt, none for an attempt that was
+//     not ended or ran out, and an attempt never vanishes (after a kill it
+//     goes on at the next start);
+//   - no file disappears but the deleted item's (or course's) own files;
+//   - saved positions move only for the item the learner played;
+//   - the download list is the queue in the database;
+//   - the window answers.
+// Two courses share one storage folder, which also holds a file of the
+// user's own. A failure names the seed and the steps before it.
+//
+// MARENDO_CARELESS_SEEDS (comma-separated) and MARENDO_CARELESS_STEPS run
+// other seeds and lengths than the fixed ones.
+#include "app/WDialog.h"
+#include "app/Win.h"
+#include "controls/BButton.h"
+#include "controls/WMain.h"
+#include "downloads/DownloadQueue.h"
+#include "downloads/SDownloads.h"
+#include "downloads/WDownload.h"
+#include "errors/MError.h"
+#include "exam/BLoad.h"
+#include "exam/MExam.h"
+#include "exam/MText.h"
+#include "exam/WQuestion.h"
+#include "library/SCourse.h"
+#include "library/SCourses.h"
+#include "library/WCourse.h"
+#include "library/WExam.h"
+#include "library/WMedia.h"
+#include "library/WSide.h"
+#include "playback/MediaFile.h"
+#include "settings/SSettings.h"
+#include "support/ExamFixture.h"
+#include "support/TestMedia.h"
+#include "support/WinFixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+constexpr int Patience = 30000;
+const QByteArray OtherLid = QByteArray::fromHex("4a4b4c4d4e4f505152535455");
+const QByteArray OtherCid = QByteArray::fromHex("d1d2d3d4d5d6d7d8d9dadbdc");
+const QByteArray TextId = QByteArray::fromHex("7e0000000000000000000001");
+const QByteArray OtherTextId = QByteArray::fromHex("7e0000000000000000000099");
+const QStringList OwnMedia{"av.mave", "audio.mave", "garbage.mave", "long.mave"};
+const QStringList OtherMedia{"video.mave"};
+
+QString LinkOf(const QByteArray& lid, const QByteArray& cid)
+{
+    return QStringLiteral("marendo://%1/%2").arg(QString::fromLatin1(lid.toHex()), QString::fromLatin1(cid.toHex()));
+}
+
+QJsonArray OwnItems()
+{
+    ExamFixture::Settings gate;
+    gate.questions = 3;
+    gate.mark = 67;
+    gate.minutes = 1;
+    gate.wait = 1;
+    gate.preq = true;
+    ExamFixture::Settings online;
+    online.questions = 2;
+    online.online = true;
+    QJsonObject text = WinFixture::Text(TextId, "Welcome");
+    text.insert("imgs", QJsonArray{"hello.png"});
+    return {text,
+            WinFixture::Media("av.mave", "Lecture"),
+            WinFixture::Media("audio.mave", "Talk", true),
+            WinFixture::Media("garbage.mave", "Broken"),
+            ExamFixture::Item(ExamFixture::ExamId(1), gate),
+            WinFixture::Media("long.mave", "Gated lecture"),
+            ExamFixture::Item(ExamFixture::ExamId(2), online)};
+}
+
+QJsonArray OtherItems()
+{
+    return {WinFixture::Media("video.mave", "Other lecture"), WinFixture::Text(OtherTextId, "Other text")};
+}
+
+void Click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// The second half of a reflex double click: what lies under the pointer
+// once the first click has changed the page gets the double click and its
+// release.
+void SecondClickAt(QWidget* window, const QPoint& global)
+{
+    QWidget* under = QApplication::widgetAt(global);
+    if (!under || under->window() != window)
+        return;
+    const QPoint local = under->mapFromGlobal(global);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(under, &twice);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(under, &release);
+}
+
+QAction* Entry(QMenu* menu, const QString& text)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+}  // namespace
+
+class TestGlCareless : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WinFixture> fixture;
+    std::unique_ptr<Win> win;
+    QRandomGenerator random;
+    QStringList steps;
+    bool serverDown = false;
+
+    // What the step may do: the files it may remove, the items whose
+    // positions it may move, whether it ends an attempt.
+    QSet<QString> mayRemove;
+    QSet<QByteArray> mayMove;
+    bool endsAttempt = false;
+    bool killed = false;
+
+    // Attempts ended and result reports made, over the whole run.
+    int ended = 0;
+    int reported = 0;
+
+    QString Folder() const { return fixture->Storage(); }
+
+    // ---------------------------------------------------------------- the program
+
+    void Start()
+    {
+        win = std::make_unique<Win>();
+        win->resize(1000, 700);
+        win->Main()->ExamOverlay()->SetInterval(100);
+        win->Side()->Downloads()->SetWindow(0, 24);
+        connect(win->Main()->ExamOverlay(), &MExam::Done, this, [this] { ++reported; });
+        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+    }
+
+    WSide* Side() const { return win->Side(); }
+    MExam* Overlay() const { return win->Main()->ExamOverlay(); }
+    bool Running() const { return win->State().Now() == WinState::Screen::ExamRunning; }
+
+    QVector<WContent*> Rows() const
+    {
+        return win->State().CourseOpen() && Side()->Course()->isVisible() ? Side()->Course()->Rows()
+                                                                           : QVector<WContent*>();
+    }
+
+    QVector<WMedia*> MediaRows() const
+    {
+        QVector<WMedia*> media;
+        for (WContent* row : Rows()) {
+            if (row->Row().kind == ContentRow::MediaKind)
+                media << static_cast<WMedia*>(row);
+        }
+        return media;
+    }
+
+    template <typename T>
+    T Pick(const QVector<T>& from)
+    {
+        return from.isEmpty() ? T() : from.at(random.bounded(from.size()));
+    }
+
+    void Allow(const QString& folder, const QByteArray& mid)
+    {
+        for (bool low : {false, true})
+            mayRemove << QDir(folder).filePath(MediaFile::FileName(mid, low));
+    }
+
+    void Note(const QString& what)
+    {
+        steps << what;
+        if (qEnvironmentVariableIsSet("MARENDO_CARELESS_LOG"))
+            qInfo("%d %s [%s]", steps.size(), qPrintable(what), WinState::Name(win->State().Now()));
+    }
+
+    // ---------------------------------------------------------------- actions
+
+    void ClickRow(bool twice)
+    {
+        WContent* row = Pick(Rows());
+        if (!row || !row->isVisible())
+            return;
+        Note(QStringLiteral("%1 row %2").arg(twice ? "double-click" : "click").arg(row->Row().number));
+        if (row->Row().kind == ContentRow::MediaKind)
+            mayMove << row->Row().media.id;
+        if (twice)
+            QTest::mouseDClick(row, Qt::LeftButton, {}, row->rect().center());
+        else
+            Click(row);
+    }
+
+    void Key()
+    {
+        static const QVector<int> keys{Qt::Key_Space, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+        const int key = Pick(keys);
+        Note(QStringLiteral("key %1").arg(QKeySequence(key).toString()));
+        QTest::keyClick(win.get(), Qt::Key(key));
+    }
+
+    void DeleteFile()
+    {
+        WMedia* row = Pick(MediaRows());
+        if (!row)
+            return;
+        std::unique_ptr<QMenu> menu(row->BuildMenu());
+        QAction* entry = Entry(menu.get(), QStringLiteral("Delete File"));
+        if (!entry)
+            return;
+        Note(QStringLiteral("delete the file of row %1").arg(row->Row().number));
+        Allow(Folder(), row->Row().media.id);
+        mayMove << row->Row().media.id;
+        entry->trigger();
+        WDialog* dialog = SideFixture::Dialogs().isEmpty() ? nullptr : SideFixture::Dialogs().last();
+        if (dialog)
+            SideFixture::Press(dialog, QStringLiteral("Delete File"));
+    }
+
+    void AddDownload()
+    {
+        WMedia* row = Pick(MediaRows());
+        if (!row)
+            return;
+        std::unique_ptr<QMenu> menu(row->BuildMenu());
+        QAction* entry = Entry(menu.get(), QStringLiteral("Add to Download List"));
+        if (!entry)
+            return;
+        Note(QStringLiteral("download row %1").arg(row->Row().number));
+        entry->trigger();
+    }
+
+    void StartExam(bool twice)
+    {
+        BLoad* start = Overlay()->StartButton();
+        if (!Overlay()->isVisible() || !start || !start->isVisible())
+            return;
+        Note(twice ? "double-click Start Exam" : "Start Exam");
+        if (twice)
+            QTest::mouseDClick(start, Qt::LeftButton, {}, start->rect().center());
+        else
+            Click(start);
+    }
+
+    void Answer()
+    {
+        if (!Running() || Overlay()->Questions().isEmpty())
+            return;
+        WQuestion* question = Pick(Overlay()->Questions());
+        QAbstractButton* option = question->Group()->button(random.bounded(question->Options()));
+        if (!option || !option->isVisible())
+            return;
+        Note(QStringLiteral("answer %1").arg(option->group()->id(option)));
+        Click(option);
+    }
+
+    void EndExam(bool twice)
+    {
+        BLoad* end = Overlay()->EndButton();
+        if (!Overlay()->isVisible() || !end || !end->isVisible())
+            return;
+        Note(twice ? "End Exam, clicked twice" : "End Exam");
+        endsAttempt = true;
+        const QPoint at = end->mapToGlobal(end->rect().center());
+        Click(end);
+        if (twice)
+            SecondClickAt(win.get(), at);
+    }
+
+    void ErrorButton()
+    {
+        MError* error = win->Main()->ErrorOverlay();
+        QVector<QPushButton*> shown;
+        for (QPushButton* button : {error->RetryButton(), error->RedownloadButton(), error->ExamButton()}) {
+            if (error->isVisible() && button->isVisible())
+                shown << button;
+        }
+        QPushButton* button = Pick(shown);
+        if (!button)
+            return;
+        Note(QStringLiteral("error overlay: %1").arg(button->text()));
+        if (WMedia* media = win->CurrentMedia()) {
+            mayMove << media->Row().media.id;
+            if (button == error->RedownloadButton())
+                Allow(Folder(), media->Row().media.id);
+        }
+        button->click();
+    }
+
+    void Back()
+    {
+        BButton* back = Side()->Course()->Back();
+        if (!back->isVisible())
+            return;
+        Note("back to the courses");
+        Click(back);
+    }
+
+    QVector<WCourse*> Tiles() const
+    {
+        return Side()->Courses()->isVisible() ? Side()->Courses()->findChildren<WCourse*>().toVector()
+                                               : QVector<WCourse*>();
+    }
+
+    void OpenTile()
+    {
+        WCourse* tile = Pick(Tiles());
+        if (!tile || !tile->isVisible())
+            return;
+        Note(QStringLiteral("open the course %1").arg(tile->SearchTitle()));
+        Click(tile);
+    }
+
+    void DeleteCourseFiles()
+    {
+        WCourse* tile = Pick(Tiles());
+        if (!tile)
+            return;
+        std::unique_ptr<QMenu> menu(tile->BuildMenu());
+        QAction* entry = Entry(menu.get(), QStringLiteral("Delete Files"));
+        if (!entry)
+            return;
+        Note(QStringLiteral("delete the files of %1").arg(tile->SearchTitle()));
+        const bool own = tile->Cid() == WinFixture::Cid();
+        for (const QString& file : own ? OwnMedia : OtherMedia)
+            Allow(tile->Path(), TestMedia::Id(file));
+        for (const QString& picture : own ? QStringList{"cover.png", "hello.png"} : QStringList{"other.png"})
+            mayRemove << QDir(tile->Path()).filePath("data/" + picture);
+        entry->trigger();
+        if (!SideFixture::Dialogs().isEmpty())
+            SideFixture::Press(SideFixture::Dialogs().last(), QStringLiteral("Delete Files"));
+    }
+
+    void DropLink()
+    {
+        const QString link = Pick(QVector<QString>{LinkOf(WinFixture::Lid(), WinFixture::Cid()),
+                                                   LinkOf(OtherLid, OtherCid), QStringLiteral("marendo://nothing")});
+        QWidget* target = random.bounded(2) ? static_cast<QWidget*>(win.get()) : Side();
+        Note(QStringLiteral("drop %1 on the %2").arg(link, target == Side() ? "side area" : "window"));
+        if (WMedia* media = win->CurrentMedia())
+            mayMove << media->Row().media.id;
+        QMimeData dropped;
+        dropped.setText(link);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return;
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+    }
+
+    void ChangeSetting()
+    {
+        SSettings* settings = Side()->Settings();
+        switch (random.bounded(3)) {
+        case 0:
+            Note("setting: continue playback");
+            settings->ContinuePlayback()->click();
+            break;
+        case 1:
+            Note("setting: low complexity");
+            settings->LowComplexity()->click();
+            break;
+        default: {
+            const bool on = random.bounded(2);
+            Note(on ? "setting: downloads all day" : "setting: downloads off");
+            Side()->Downloads()->SetWindow(on ? 0 : -1, on ? 24 : 0);
+        }
+        }
+    }
+
+    void Server()
+    {
+        CourseServer& server = fixture->Server();
+        switch (random.bounded(3)) {
+        case 0:
+            if (serverDown)
+                return;
+            Note("the server slows down");
+            server.SetRules(QJsonArray{QJsonObject{{"path", "*.mave"}, {"rate", 150000}},
+                                       QJsonObject{{"kind", 11}, {"delay", 1}}});
+            break;
+        case 1:
+            if (serverDown)
+                return;
+            Note("the server goes away");
+            server.Pull();
+            serverDown = true;
+            break;
+        default:
+            Note("the server is back");
+            if (serverDown)
+                QVERIFY(server.PlugIn());
+            serverDown = false;
+            server.ClearRules();
+        }
+    }
+
+    void Restart(bool kill)
+    {
+        if (WMedia* media = win->CurrentMedia())
+            mayMove << media->Row().media.id;
+        if (kill) {
+            Note("the program is killed and started again");
+            killed = Running();
+        } else {
+            Note("close the program and start it again");
+            win->close();
+            if (!win->Closed())
+                return;
+        }
+        win.reset();
+        Start();
+    }
+
+    void Dialog()
+    {
+        const QList<WDialog*> dialogs = SideFixture::Dialogs();
+        if (dialogs.isEmpty())
+            return;
+        const QList<QPushButton*> buttons = dialogs.last()->findChildren<QPushButton*>();
+        if (buttons.isEmpty())
+            return;
+        QPushButton* button = buttons.at(random.bounded(buttons.size()));
+        Note(QStringLiteral("dialog: %1").arg(button->text()));
+        button->click();
+    }
+
+    void Act()
+    {
+        using Action = std::function<void()>;
+        struct Weighted {
+            int weight;
+            Action act;
+        };
+        const QVector<Weighted> actions{
+            {20, [this] { ClickRow(false); }},
+            {3, [this] { ClickRow(true); }},
+            {8, [this] { Key(); }},
+            {4, [this] { DeleteFile(); }},
+            {4, [this] { AddDownload(); }},
+            {8, [this] { StartExam(false); }},
+            {2, [this] { StartExam(true); }},
+            {12, [this] { Answer(); }},
+            {4, [this] { EndExam(false); }},
+            {3, [this] { EndExam(true); }},
+            {4, [this] { ErrorButton(); }},
+            {4, [this] { Back(); }},
+            {8, [this] { OpenTile(); }},
+            {2, [this] { DeleteCourseFiles(); }},
+            {4, [this] { DropLink(); }},
+            {2, [this] { ChangeSetting(); }},
+            {3, [this] { Server(); }},
+            {2, [this] { Restart(false); }},
+            {1, [this] { Restart(true); }},
+            {8, [this] { Note("wait"); QTest::qWait(200 + random.bounded(1500)); }},
+            {4, [this] { Dialog(); }},
+        };
+        int total = 0;
+        for (const Weighted& each : actions)
+            total += each.weight;
+        int chosen = random.bounded(total);
+        for (const Weighted& each : actions) {
+            chosen -= each.weight;
+            if (chosen < 0) {
+                each.act();
+                return;
+            }
+        }
+    }
+
+    // ---------------------------------------------------------------- what must hold
+
+    struct Snapshot {
+        QSet<QString> files;
+        QHash<QByteArray, int> positions;
+        bool running = false;
+        int reported = 0;
+    };
+
+    Snapshot Take() const
+    {
+        Snapshot snapshot;
+        QDirIterator files(Folder(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QString name = files.fileName();
+            // A picture is written beside its name first and renamed.
+            static const QRegularExpression media(QStringLiteral("^[0-9a-f]{24}L?\\.mave$"));
+            if (media.match(name).hasMatch() || name == "notes.txt" || name.endsWith(".png"))
+                snapshot.files << path;
+        }
+        for (const QString& file : OwnMedia + OtherMedia) {
+            if (const std::optional<int> position = WinFixture::SavedPosition(TestMedia::Id(file)))
+                snapshot.positions.insert(TestMedia::Id(file), *position);
+        }
+        snapshot.running = Running();
+        snapshot.reported = reported;
+        return snapshot;
+    }
+
+    QString Failure(const QString& what) const
+    {
+        return QStringLiteral("seed %1: %2\nafter: %3").arg(seed).arg(what, steps.mid(qMax(0, steps.size() - 25)).join(" | "));
+    }
+
+    void Check(const Snapshot& before)
+    {
+        // The window answers.
+        bool answered = false;
+        QTimer::singleShot(0, this, [&answered] { answered = true; });
+        QVERIFY2(QTest::qWaitFor([&answered] { return answered; }, Patience), qPrintable(Failure("no answer")));
+
+        const Snapshot after = Take();
+        for (const QString& gone : before.files - after.files)
+            QVERIFY2(mayRemove.contains(gone), qPrintable(Failure("a stranger's file went: " + gone)));
+        for (auto it = after.positions.cbegin(); it != after.positions.cend(); ++it) {
+            if (before.positions.value(it.key(), -1) != it.value())
+                QVERIFY2(mayMove.contains(it.key()), qPrintable(Failure("a position moved: " + it.key().toHex())));
+        }
+        CheckExam(before, after);
+        CheckScreen();
+        CheckDownloads();
+    }
+
+    void CheckExam(const Snapshot& before, const Snapshot& after)
+    {
+        const bool timeUp = Overlay()->TimeUpLabel() && Overlay()->TimeUpLabel()->isVisible();
+        if (before.running && !after.running && !killed) {
+            QVERIFY2(endsAttempt || timeUp, qPrintable(Failure("an attempt vanished")));
+            ++ended;
+        }
+        if (killed) {
+            // The attempt goes on at the start after.
+            QVERIFY2(QTest::qWaitFor([this] { return Running(); }, Patience * 2),
+                     qPrintable(Failure("the attempt did not go on after the kill")));
+            killed = false;
+        }
+        QVERIFY2(reported - before.reported <= 1, qPrintable(Failure("two reports in one step")));
+        QVERIFY2(reported <= ended, qPrintable(Failure("a report of an attempt that did not end")));
+        if (endsAttempt && before.running)
+            QVERIFY2(!after.running, qPrintable(Failure("the click that ended an attempt started another")));
+
+        // No exam runs unseen, and nothing thinks one runs that does not.
+        int runningRows = 0;
+        for (WContent* row : Rows())
+            runningRows += row->Row().kind == ContentRow::ExamKind && static_cast<WExam*>(row)->Running();
+        if (Running()) {
+            QVERIFY2(win->isVisible() && Overlay()->isVisible(), qPrintable(Failure("an exam runs unseen")));
+            QVERIFY2(runningRows == 1, qPrintable(Failure("the running exam's row does not say so")));
+        } else {
+            QVERIFY2(runningRows == 0, qPrintable(Failure("a row runs an exam the window does not know")));
+            QVERIFY2(!Overlay()->TimerLabel()->isVisible(), qPrintable(Failure("a countdown runs without an exam")));
+        }
+    }
+
+    // What the window believes it shows is what it shows.
+    void CheckScreen()
+    {
+        const WinState& state = win->State();
+        const bool courseScreen = !Side()->Course()->isHidden();
+        QVERIFY2(courseScreen == state.CourseOpen(),
+                 qPrintable(Failure(QStringLiteral("the content screen and the state (%1) disagree")
+                                        .arg(WinState::Name(state.Now())))));
+        if (state.Now() == WinState::Screen::Text)
+            QVERIFY2(!win->Main()->TextView()->isHidden(), qPrintable(Failure("a text that is not shown")));
+        if (state.Now() == WinState::Screen::ExamPage || Running())
+            QVERIFY2(!Overlay()->isHidden(), qPrintable(Failure("an exam page that is not shown")));
+        int marked = 0;
+        for (WContent* row : Rows())
+            marked += row->Current() ? 1 : 0;
+        QVERIFY2(marked <= 1, qPrintable(Failure("two rows are current")));
+        if (WContent* current = win->CurrentItem())
+            QVERIFY2(current->Current(), qPrintable(Failure("the current item is not marked")));
+    }
+
+    void CheckDownloads()
+    {
+        QList<qint64> listed;
+        for (WDownload* row : Side()->Downloads()->Rows())
+            listed << row->Id();
+        QList<qint64> queued;
+        for (const DownloadQueue::Row& row : Side()->Downloads()->Queue().Rows())
+            queued << row.id;
+        QList<qint64> stored;
+        QSqlQuery query(QStringLiteral("SELECT id FROM downloads"));
+        while (query.next())
+            stored << query.value(0).toLongLong();
+        std::sort(listed.begin(), listed.end());
+        std::sort(queued.begin(), queued.end());
+        std::sort(stored.begin(), stored.end());
+        QVERIFY2(listed == queued && queued == stored, qPrintable(Failure("the download list is not the queue")));
+    }
+
+    quint32 seed = 0;
+
+    void Walk(quint32 seedOfRun, int count)
+    {
+        seed = seedOfRun;
+        random.seed(seed);
+        steps.clear();
+        ended = reported = 0;
+        Start();
+        // Only actions that found something to act on count as steps.
+        for (int tries = 0; steps.size() < count && tries < count * 5; ++tries) {
+            const Snapshot before = Take();
+            mayRemove.clear();
+            mayMove.clear();
+            endsAttempt = false;
+            if (WMedia* media = win->CurrentMedia())
+                mayMove << media->Row().media.id;
+            const int taken = steps.size();
+            Act();
+            if (QTest::currentTestFailed())
+                return;
+            if (steps.size() == taken)
+                continue;
+            QTest::qWait(random.bounded(150));
+            if (WMedia* media = win->CurrentMedia())
+                mayMove << media->Row().media.id;
+            Check(before);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // The run ends as a learner ends: an attempt still running is ended.
+        if (Running())
+            Click(Overlay()->EndButton());
+        SideFixture::CloseDialogs();
+        win->close();
+        win.reset();
+        if (serverDown)
+            QVERIFY(fixture->Server().PlugIn());
+        serverDown = false;
+    }
+
+private slots:
+    void initTestCase() { fixture = std::make_unique<WinFixture>(); }
+    void cleanupTestCase() { fixture.reset(); }
+
+    void init()
+    {
+        fixture->Reset();
+        fixture->Publish(OwnItems());
+        CourseServer& server = fixture->Server();
+        QVERIFY(server.AddMediaFile(WinFixture::Lid(), WinFixture::Cid(),
+                                    MediaFile::FileName(TestMedia::Id("garbage.mave"), false),
+                                    TestMedia::Path("garbage.mave")));
+        QVERIFY(server.AddCourse(OtherLid, OtherCid, QJsonObject{{"name", "Other Course"}, {"img", "other.png"}},
+                                 OtherItems()));
+        QVERIFY(server.AddMediaFile(OtherLid, OtherCid, MediaFile::FileName(TestMedia::Id("video.mave"), false),
+                                    TestMedia::Path("video.mave")));
+        const QByteArray png = QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNgYGAAAAAEAAH2FzhVAAAAAElFTkSuQmCC");
+        QVERIFY(server.AddImage(WinFixture::Lid(), WinFixture::Cid(), "cover.png", png));
+        QVERIFY(server.AddImage(WinFixture::Lid(), WinFixture::Cid(), "hello.png", png));
+        QVERIFY(server.AddImage(OtherLid, OtherCid, "other.png", png));
+        // Two courses in one folder, which also holds the learner's own notes.
+        SideFixture::AddCourse(OtherLid, OtherCid, Folder(), QByteArray(), QByteArray(), 2);
+        QFile notes(QDir(Folder()).filePath("notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("mine");
+    }
+
+    void cleanup()
+    {
+        SideFixture::CloseDialogs();
+        win.reset();
+    }
+
+    // Seeds that once found a fault stay here, with the steps they needed.
+    void walk_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("count");
+        const QStringList asked = qEnvironmentVariable("MARENDO_CARELESS_SEEDS").split(',', Qt::SkipEmptyParts);
+        const int count = qEnvironmentVariableIntValue("MARENDO_CARELESS_STEPS");
+        if (!asked.isEmpty()) {
+            for (const QString& each : asked)
+                QTest::newRow(qPrintable("seed " + each)) << each.toUInt() << (count > 0 ? count : 300);
+            return;
+        }
+        for (quint32 each : {1u, 2u, 3u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(each))) << each << (count > 0 ? count : 150);
+    }
+
+    void walk()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, count);
+        Walk(seed, count);
+    }
+};
+
+QTEST_MAIN(TestGlCareless)
+#include "test_gl_careless.moc"
