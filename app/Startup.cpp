@@ -1,10 +1,11 @@
 #include "app/Startup.h"
 
-#include "app/Config.h"
 #include "app/SingleInstance.h"
-#include "app/Theme.h"
-#include "app/WDialog.h"
 #include "app/Win.h"
+#include "app/config/Config.h"
+#include "app/look/Languages.h"
+#include "app/look/Theme.h"
+#include "app/look/WDialog.h"
 #include "net/BuildSettings.h"
 #include "store/Database.h"
 
@@ -17,13 +18,6 @@
 #include <QThread>
 #include <QTranslator>
 #include <memory>
-
-const QStringList& Startup::Languages()
-{
-    static const QStringList names{QStringLiteral("Arabic"), QStringLiteral("English"),
-                                   QStringLiteral("Farsi"), QStringLiteral("Kurdi")};
-    return names;
-}
 
 void Startup::PrepareProcess()
 {
@@ -112,7 +106,7 @@ int Startup::Run(QApplication& app, const QStringList& links)
 
 int Startup::PreselectedLanguage(const QLocale& locale)
 {
-    const int row = Languages().indexOf(QLocale::languageToString(locale.language()));
+    const int row = Languages::Names().indexOf(QLocale::languageToString(locale.language()));
     return row < 0 ? 1 : row;
 }
 
@@ -121,7 +115,7 @@ void Startup::AskLanguage()
     WDialog dialog(nullptr);
     dialog.SetTitle(QCoreApplication::applicationName() + QStringLiteral(" Language"));
     auto* list = new QListWidget(&dialog);
-    list->addItems(Languages());
+    list->addItems(Languages::Names());
     list->setCurrentRow(PreselectedLanguage(QLocale::system()));
     dialog.SetWidget(list);
     dialog.AddButton(QStringLiteral("Select"), [&dialog] { dialog.setResult(QDialog::Accepted); });
@@ -141,7 +135,7 @@ QString Startup::ResetCaption()
     // button speaks the fallback language rather than showing its key.
     static const char* const key = QT_TRANSLATE_NOOP("Win", "Reset APP");
     QTranslator english;
-    english.load(QStringLiteral(":/qm/") + Languages().at(1));
+    english.load(QStringLiteral(":/qm/") + Languages::Names().at(1));
     const QString caption = english.translate("Win", key);
     return caption.isEmpty() ? QString::fromLatin1(key) : caption;
 }

@@ -10,9 +10,6 @@ enum class DatabaseFailure;
 // application object so that tests can run it on their own application.
 class Startup {
 public:
-    // The interface languages, in the order the language dialog lists them.
-    static const QStringList& Languages();
-
     // Before the application object exists: thread priority and Qt attributes.
     static void PrepareProcess();
     // Everything after the application object exists; returns the exit code.

@@ -1,10 +1,10 @@
 #include "app/Win.h"
 
-#include "app/Config.h"
-#include "app/Elision.h"
-#include "app/Icons.h"
-#include "app/WDialog.h"
 #include "app/WinRules.h"
+#include "app/config/Config.h"
+#include "app/look/Elision.h"
+#include "app/look/Icons.h"
+#include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "controls/PlaybackRate.h"
 #include "controls/WFoot.h"
@@ -32,12 +32,12 @@
 #include "net/CourseRefresh.h"
 #include "net/ExamCheck.h"
 #include "net/ServerAddress.h"
-#include "net/UserStates.h"
 #include "net/VersionCheck.h"
 #include "platform/Platform.h"
 #include "playback/Decoder.h"
 #include "store/Database.h"
 #include "store/PositionStore.h"
+#include "store/UserStates.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -16,7 +16,7 @@
 //     same file's first picture decoded and scaled as the ffmpeg command would, in
 //     this process, from opening the file to the scaled picture.
 
-#include "app/Config.h"
+#include "app/config/Config.h"
 #include "errors/EX.h"
 #include "playback/CodecContext.h"
 #include "playback/Decoder.h"

@@ -13,7 +13,7 @@
 // thread and the handling of its reports on the GUI thread; nothing else runs
 // then); the fetcher's is its own thread and its network thread (the decoder
 // and player threads that play the item meanwhile are left out).
-#include "app/Config.h"
+#include "app/config/Config.h"
 #include "downloads/SDownloader.h"
 #include "library/JsonRead.h"
 #include "net/BuildSettings.h"

@@ -13,8 +13,8 @@
 //     the short file under ids made from <short id>), and prints the
 //     resident memory and the memory allocations hold after each one, and
 //     their growth from the fifth to the last.
-#include "app/Config.h"
 #include "app/Win.h"
+#include "app/config/Config.h"
 #include "controls/WMain.h"
 #include "library/JsonRead.h"
 #include "library/WContent.h"

@@ -1,6 +1,6 @@
 #include "controls/WMain.h"
 
-#include "app/Config.h"
+#include "app/config/Config.h"
 #include "controls/BButton.h"
 #include "controls/WFoot.h"
 #include "controls/WHead.h"

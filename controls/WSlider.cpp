@@ -1,6 +1,6 @@
 #include "controls/WSlider.h"
 
-#include "app/Theme.h"
+#include "app/look/Theme.h"
 #include "controls/ChapterMarks.h"
 #include "controls/SClickable.h"
 #include "controls/SliderGroove.h"

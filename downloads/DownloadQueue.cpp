@@ -2,12 +2,11 @@
 
 #include "library/JsonRead.h"
 #include "playback/MediaFile.h"
-#include "store/DownloadStore.h"
+#include "store/CourseStore.h"
 
 #include <QDir>
 #include <QThread>
 #include <QTime>
-#include <QVariant>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -38,20 +37,8 @@ DownloadQueue::DownloadQueue(Clock now, QObject* parent) : QObject(parent), now(
 
 void DownloadQueue::Load()
 {
-    if (!query.exec(QStringLiteral("SELECT id, lid, cid, mid, low, size, name FROM downloads ORDER BY id")))
-        return;
-    while (query.next()) {
-        Row row;
-        row.id = query.value(0).toLongLong();
-        row.lid = query.value(1).toByteArray();
-        row.cid = query.value(2).toByteArray();
-        row.mid = query.value(3).toByteArray();
-        row.low = query.value(4).toInt() != 0;
-        row.size = query.value(5).toLongLong();
-        row.name = query.value(6).toString();
-        rows.append(row);
-    }
-    query.finish();
+    for (const DownloadStore::Row& stored : DownloadStore::Rows())
+        rows.append(Row{stored});
 }
 
 QString DownloadQueue::PauseIcon() const
@@ -67,17 +54,11 @@ void DownloadQueue::Add(const QByteArray& lid, const QByteArray& cid, const QByt
     // Without an identifier there is no file of its own to fetch into.
     if (mid.size() != JsonRead::IdBytes)
         return;
-    query.prepare(QStringLiteral("INSERT INTO downloads (lid, cid, mid, low, size, name) VALUES (?, ?, ?, ?, ?, ?)"));
-    query.addBindValue(lid);
-    query.addBindValue(cid);
-    query.addBindValue(mid);
-    query.addBindValue(low ? 1 : 0);
-    query.addBindValue(size);
-    query.addBindValue(name);
-    if (!query.exec())
+    const std::optional<qint64> id = DownloadStore::Add(lid, cid, mid, low, size, name);
+    if (!id)
         return;
     Row row;
-    row.id = query.lastInsertId().toLongLong();
+    row.id = *id;
     row.lid = lid;
     row.cid = cid;
     row.mid = mid;
@@ -97,9 +78,7 @@ void DownloadQueue::Remove(qint64 id)
     if (index < 0)
         return;
     // A failed delete still takes the row off the list: the user asked for it.
-    query.prepare(QStringLiteral("DELETE FROM downloads WHERE id=?"));
-    query.addBindValue(id);
-    query.exec();
+    DownloadStore::Delete(id);
     rows.removeAt(index);
     emit Removed(id);
     if (rows.isEmpty())
@@ -227,7 +206,7 @@ void DownloadQueue::Next()
         return;
     for (int index = FirstEligible(); index >= 0; index = FirstEligible()) {
         Row& row = rows[index];
-        const QString folder = StorageFolder(row);
+        const QString folder = CourseStore::Path(row.lid, row.cid);
         if (folder.isEmpty()) {
             // Without its course the file has nowhere to go; the row keeps an
             // error until errors are reset (the course may come back).
@@ -284,18 +263,6 @@ int DownloadQueue::FirstEligible() const
             return index;
     }
     return -1;
-}
-
-QString DownloadQueue::StorageFolder(const Row& row)
-{
-    query.prepare(QStringLiteral("SELECT path FROM courses WHERE lid=? AND cid=?"));
-    query.addBindValue(row.lid);
-    query.addBindValue(row.cid);
-    if (!query.exec() || !query.next())
-        return QString();
-    const QString folder = query.value(0).toString();
-    query.finish();
-    return folder;
 }
 
 void DownloadQueue::MarkError(Row& row, int status, int detail)

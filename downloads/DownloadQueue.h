@@ -1,11 +1,11 @@
 #pragma once
 
 #include "downloads/SDownloader.h"
+#include "store/DownloadStore.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
-#include <QSqlQuery>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -20,16 +20,10 @@ class DownloadQueue : public QObject {
     Q_OBJECT
 
 public:
+    // A row of the downloads table with the state of its last transfer.
     // status: 0 waiting, -1 last transfer ended incomplete (eligible again),
     // 1 or more an error code (skipped until errors are reset).
-    struct Row {
-        qint64 id = 0;
-        QByteArray lid;
-        QByteArray cid;
-        QByteArray mid;
-        bool low = false;
-        qint64 size = 0;  // media data size of the chosen file, header excluded
-        QString name;
+    struct Row : DownloadStore::Row {
         int status = 0;
     };
 
@@ -101,7 +95,6 @@ private:
     void Load();
     int IndexOf(qint64 id) const;
     int FirstEligible() const;
-    QString StorageFolder(const Row& row);
     void MarkError(Row& row, int status, int detail);
     void ArmWindowTimer(qint64 milliseconds);
     void WaitForWorker() const;
@@ -115,6 +108,5 @@ private:
     bool paused = false;
     QByteArray playing;
     QTimer windowTimer;
-    QSqlQuery query;
     SDownloader worker;
 };

@@ -1,7 +1,7 @@
 #include "downloads/SDownloads.h"
 
-#include "app/Theme.h"
-#include "app/WDialog.h"
+#include "app/look/Theme.h"
+#include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "downloads/WDownload.h"
 #include "library/StorageView.h"

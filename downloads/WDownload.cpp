@@ -1,8 +1,8 @@
 #include "downloads/WDownload.h"
 
+#include "app/look/Theme.h"
 #include "controls/BButton.h"
 #include "downloads/DownloadStatus.h"
-#include "app/Theme.h"
 #include "video/WLoad.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "library/DeleteFailure.h"
 
-#include "app/WDialog.h"
+#include "app/look/WDialog.h"
 
 #include <QCoreApplication>
 

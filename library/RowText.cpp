@@ -1,8 +1,8 @@
 #include "library/RowText.h"
 
-#include "app/Config.h"
-#include "app/Elision.h"
-#include "app/Theme.h"
+#include "app/config/Config.h"
+#include "app/look/Elision.h"
+#include "app/look/Theme.h"
 
 #include <QRegularExpression>
 #include <QTextDocumentFragment>

@@ -1,6 +1,6 @@
 #include "library/SCourse.h"
 
-#include "app/Elision.h"
+#include "app/look/Elision.h"
 #include "library/CourseContent.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"

@@ -1,6 +1,6 @@
 #include "library/StorageView.h"
 
-#include "app/WDialog.h"
+#include "app/look/WDialog.h"
 
 #include <QApplication>
 #include <QClipboard>

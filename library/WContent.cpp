@@ -1,7 +1,7 @@
 #include "library/WContent.h"
 
-#include "app/Icons.h"
-#include "app/Theme.h"
+#include "app/look/Icons.h"
+#include "app/look/Theme.h"
 #include "library/RowText.h"
 #include "library/SearchFilter.h"
 #include "library/WSegment.h"

@@ -1,7 +1,7 @@
 #include "library/WCourse.h"
 
-#include "app/Elision.h"
-#include "app/WDialog.h"
+#include "app/look/Elision.h"
+#include "app/look/WDialog.h"
 #include "library/CourseContent.h"
 #include "library/CourseFiles.h"
 #include "library/DeleteFailure.h"

@@ -1,7 +1,7 @@
 #include "library/WMedia.h"
 
-#include "app/Config.h"
-#include "app/WDialog.h"
+#include "app/config/Config.h"
+#include "app/look/WDialog.h"
 #include "library/MediaMenu.h"
 #include "library/RowPress.h"
 #include "library/WAction.h"

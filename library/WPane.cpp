@@ -1,6 +1,6 @@
 #include "library/WPane.h"
 
-#include "app/Config.h"
+#include "app/config/Config.h"
 #include "controls/BButton.h"
 
 #include <QFrame>

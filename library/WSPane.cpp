@@ -1,6 +1,6 @@
 #include "library/WSPane.h"
 
-#include "app/Theme.h"
+#include "app/look/Theme.h"
 #include "controls/BButton.h"
 #include "video/WLoad.h"
 

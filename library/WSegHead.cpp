@@ -1,7 +1,7 @@
 #include "library/WSegHead.h"
 
-#include "app/Elision.h"
-#include "app/Icons.h"
+#include "app/look/Elision.h"
+#include "app/look/Icons.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

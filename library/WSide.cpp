@@ -1,7 +1,7 @@
 #include "library/WSide.h"
 
-#include "app/Config.h"
-#include "app/WDialog.h"
+#include "app/config/Config.h"
+#include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "downloads/SDownloads.h"
 #include "library/CourseAdder.h"

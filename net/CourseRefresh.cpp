@@ -2,15 +2,15 @@
 
 #include "exam/ExamRules.h"
 #include "net/ServerAddress.h"
-#include "net/UserStates.h"
+#include "store/CourseStore.h"
 #include "store/UploadStore.h"
+#include "store/UserStates.h"
 
 #include <QDataStream>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
-#include <QSqlQuery>
 #include <QUrl>
 
 QByteArray CourseRefresh::Body(const QByteArray& lid, const QByteArray& cid, qint64 sync)
@@ -38,14 +38,9 @@ void CourseRefresh::Read(const QByteArray& body, const QByteArray& lid, const QB
         const QJsonObject course = reply.value(QLatin1String("crs")).toObject();
         documents.info = course.value(QLatin1String("info")).toObject();
         documents.data = course.value(QLatin1String("data")).toArray();
-        QSqlQuery update;
-        update.prepare(QStringLiteral("UPDATE courses SET info=?, data=?, sync=? WHERE lid = ? AND cid = ?"));
-        update.addBindValue(QString::fromUtf8(QJsonDocument(documents.info).toJson(QJsonDocument::Compact)));
-        update.addBindValue(QJsonDocument(documents.data).toJson(QJsonDocument::Compact));
-        update.addBindValue(QDateTime::currentMSecsSinceEpoch());
-        update.addBindValue(lid);
-        update.addBindValue(cid);
-        update.exec();
+        CourseStore::SetContent(lid, cid, QJsonDocument(documents.info).toJson(QJsonDocument::Compact),
+                                QJsonDocument(documents.data).toJson(QJsonDocument::Compact),
+                                QDateTime::currentMSecsSinceEpoch());
     }
     if (reply.contains(QLatin1String(UserMember))) {
         const QJsonObject fromServer =

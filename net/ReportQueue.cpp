@@ -1,13 +1,12 @@
 #include "net/ReportQueue.h"
 
 #include "net/ServerAddress.h"
+#include "store/UploadStore.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSqlQuery>
 #include <QUrl>
-#include <QVariant>
 
 ReportQueue::ReportQueue(QNetworkAccessManager& network)
     : network(network)
@@ -22,22 +21,16 @@ void ReportQueue::Upload(int n, const QByteArray& data, bool queueOnly, const QB
         return;
     }
     const QByteArray body = ServerAddress::Body(109 - n, lid + cid + data);
-    QSqlQuery insert;
-    insert.prepare(QStringLiteral("INSERT INTO uploads (body) VALUES (?)"));
-    insert.addBindValue(body);
-    insert.exec();
-    const qint64 id = insert.lastInsertId().toLongLong();
+    // A report that could not be stored is still sent once, under id 0.
+    const qint64 id = UploadStore::Add(body);
     if (!queueOnly)
         Send(id, body);
 }
 
 void ReportQueue::ResendUploads()
 {
-    QSqlQuery stored;
-    if (!stored.exec(QStringLiteral("SELECT id, body FROM uploads")))
-        return;
-    while (stored.next())
-        Send(stored.value(0).toLongLong(), stored.value(1).toByteArray());
+    for (const UploadStore::Upload& stored : UploadStore::All())
+        Send(stored.id, stored.body);
 }
 
 void ReportQueue::Send(qint64 id, const QByteArray& body)
@@ -50,9 +43,6 @@ void ReportQueue::Send(qint64 id, const QByteArray& body)
         // Qt reports statuses of 400 and above as errors: a refused report stays queued.
         if (reply->error() != QNetworkReply::NoError)
             return;
-        QSqlQuery remove;
-        remove.prepare(QStringLiteral("DELETE FROM uploads WHERE id = ?"));
-        remove.addBindValue(id);
-        remove.exec();
+        UploadStore::Delete(id);
     });
 }

@@ -7,11 +7,10 @@
 #include "playback/PaintRelay.h"
 #include "playback/Player.h"
 #include "playback/StreamTime.h"
+#include "store/PositionStore.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
-#include <QSqlQuery>
-#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -100,22 +99,12 @@ quint64 Decoder::Play(const MediaItem& item, WMedia* tag)
     request.item = item;
     request.tag = tag;
     request.settings = EngineSettings::FromConfig();
-    request.start = request.settings.continuePlayback ? SavedPosition(item.id) : 0;
+    request.start = request.settings.continuePlayback ? PositionStore::Saved(item.id) : 0;
     request.folder = courseFolder;
     request.remoteBase = courseRemoteBase;
     request.number = ++queuedPlays;
     QMetaObject::invokeMethod(this, [this, request] { Run(request); }, Qt::QueuedConnection);
     return request.number;
-}
-
-int Decoder::SavedPosition(const QByteArray& id)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT num FROM metas WHERE id=? AND key=0"));
-    query.addBindValue(id);
-    if (!query.exec() || !query.next())
-        return 0;
-    return query.value(0).toInt();
 }
 
 void Decoder::Stop(bool endThread)

@@ -110,8 +110,6 @@ private:
         int seconds;
     };
 
-    static int SavedPosition(const QByteArray& id);
-
     // The play sequence, in the decoder thread.
     void Run(const PlayRequest& request);
     void Sequence(const PlayRequest& request);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Config.h"
+#include "app/config/Config.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "settings/SSettings.h"
 
-#include "app/Config.h"
-#include "app/Startup.h"
-#include "app/WDialog.h"
+#include "app/config/Config.h"
+#include "app/look/Languages.h"
+#include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "controls/WSlider.h"
 #include "downloads/SDownloads.h"
@@ -118,7 +118,7 @@ void SSettings::General()
 {
     Section(tr("General Settings"), true);
     language = Combo();
-    for (const QString& name : Startup::Languages())
+    for (const QString& name : Languages::Names())
         language->addItem(name, name);
     SelectData(language, Settings().language);
     AddRow(tr("Language"), language);

@@ -58,6 +58,23 @@ bool CourseStore::SetPath(const QByteArray& lid, const QByteArray& cid, const QS
     return Prepared(QStringLiteral("UPDATE courses SET path = ? WHERE lid = ? AND cid = ?"), {path, lid, cid}).exec();
 }
 
+bool CourseStore::SetContent(const QByteArray& lid, const QByteArray& cid, const QByteArray& info,
+                             const QByteArray& data, qint64 sync)
+{
+    // info is a TEXT column, data a BLOB one.
+    return Prepared(QStringLiteral("UPDATE courses SET info=?, data=?, sync=? WHERE lid = ? AND cid = ?"),
+                    {QString::fromUtf8(info), data, sync, lid, cid})
+        .exec();
+}
+
+QString CourseStore::Path(const QByteArray& lid, const QByteArray& cid)
+{
+    QSqlQuery query = Prepared(QStringLiteral("SELECT path FROM courses WHERE lid=? AND cid=?"), {lid, cid});
+    if (!query.exec() || !query.next())
+        return QString();
+    return query.value(0).toString();
+}
+
 bool CourseStore::Delete(const QByteArray& lid, const QByteArray& cid)
 {
     return Prepared(QStringLiteral("DELETE FROM courses WHERE lid=? AND cid=?"), {lid, cid}).exec();

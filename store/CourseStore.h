@@ -38,6 +38,13 @@ public:
     // The moment the course was last opened (milliseconds since the epoch).
     static bool SetLast(const QByteArray& lid, const QByteArray& cid, qint64 last);
     static bool SetPath(const QByteArray& lid, const QByteArray& cid, const QString& path);
+    // The course's documents as a refresh brought them (JSON texts) and the
+    // moment of that refresh (milliseconds since the epoch).
+    static bool SetContent(const QByteArray& lid, const QByteArray& cid, const QByteArray& info,
+                           const QByteArray& data, qint64 sync);
+    // The course's storage folder; empty when the course is not in the
+    // library (or the query failed).
+    static QString Path(const QByteArray& lid, const QByteArray& cid);
     // Only the course row goes; its files, downloads and saved positions stay.
     static bool Delete(const QByteArray& lid, const QByteArray& cid);
 };

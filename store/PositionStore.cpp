@@ -11,3 +11,13 @@ bool PositionStore::Save(const QByteArray& itemId, int seconds)
     query.addBindValue(seconds);
     return query.exec();
 }
+
+int PositionStore::Saved(const QByteArray& itemId)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT num FROM metas WHERE id=? AND key=0"));
+    query.addBindValue(itemId);
+    if (!query.exec() || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}

@@ -9,4 +9,6 @@ class PositionStore {
 public:
     // false when the row could not be written.
     static bool Save(const QByteArray& itemId, int seconds);
+    // 0 when none is saved (or it cannot be read).
+    static int Saved(const QByteArray& itemId);
 };

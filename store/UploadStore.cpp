@@ -3,6 +3,34 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+qint64 UploadStore::Add(const QByteArray& body)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("INSERT INTO uploads (body) VALUES (?)"));
+    query.addBindValue(body);
+    query.exec();
+    return query.lastInsertId().toLongLong();
+}
+
+QVector<UploadStore::Upload> UploadStore::All()
+{
+    QVector<Upload> uploads;
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("SELECT id, body FROM uploads")))
+        return uploads;
+    while (query.next())
+        uploads.append({query.value(0).toLongLong(), query.value(1).toByteArray()});
+    return uploads;
+}
+
+bool UploadStore::Delete(qint64 id)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("DELETE FROM uploads WHERE id = ?"));
+    query.addBindValue(id);
+    return query.exec();
+}
+
 bool UploadStore::ExamReportQueued(const QByteArray& lid, const QByteArray& examId)
 {
     // An exam report's body: 111, 1, lid (12 bytes), cid (12 bytes), exam id (12 bytes), ...

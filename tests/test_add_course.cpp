@@ -2,7 +2,7 @@
 // refresh answer: a good link, a malformed one, an unknown course, an
 // unreachable server, a course already in the library, a cancelled or
 // unusable folder; the link dialog and a dropped link hand the link on.
-#include "app/WDialog.h"
+#include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "errors/ErrorKinds.h"
 #include "library/CourseAdder.h"
@@ -10,7 +10,7 @@
 #include "library/SCourses.h"
 #include "library/SWelcome.h"
 #include "library/WSide.h"
-#include "net/UserStates.h"
+#include "store/UserStates.h"
 #include "support/CourseServer.h"
 #include "support/SideFixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/Config.h"
+#include "app/config/Config.h"
 #include "store/Database.h"
 #include "support/TestEnv.h"
 

@@ -1,8 +1,8 @@
 // Course links from outside: the program's own arguments and those a later
 // start (the real program) hands over add or open courses, through the
 // course server's refresh answer as a pasted link does.
-#include "app/WDialog.h"
 #include "app/Win.h"
+#include "app/look/WDialog.h"
 #include "library/FolderChoice.h"
 #include "library/SCourse.h"
 #include "library/WSide.h"

@@ -2,8 +2,8 @@
 // opening, unreadable rows, storage warnings, the management menu (support
 // page, show and change the storage folder, delete files, delete course),
 // search over the tiles and a failing query.
-#include "app/Config.h"
-#include "app/WDialog.h"
+#include "app/config/Config.h"
+#include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "downloads/SDownloads.h"
 #include "library/FolderChoice.h"

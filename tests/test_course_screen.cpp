@@ -1,9 +1,9 @@
 // The content screen of a course built from the fixture course: rows,
 // numbering, lengths, icons, segments and gates; the current item; clicks;
 // the media row's menu; and search with its pause.
-#include "app/Config.h"
-#include "app/Icons.h"
-#include "app/WDialog.h"
+#include "app/config/Config.h"
+#include "app/look/Icons.h"
+#include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "library/SCourse.h"
 #include "library/WExam.h"

@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "app/WDialog.h"
+#include "app/look/WDialog.h"
 #include "store/Database.h"
 #include "support/TestEnv.h"
 

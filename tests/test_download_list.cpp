@@ -2,7 +2,7 @@
 // server: the information texts, rows added and deleted, a transfer that
 // progresses, pauses and completes, error rows and "Reset Errors", a row
 // whose course left the library, the folder and help buttons.
-#include "app/WDialog.h"
+#include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "downloads/SDownloads.h"
 #include "downloads/WDownload.h"

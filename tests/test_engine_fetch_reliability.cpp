@@ -1,4 +1,4 @@
-#include "app/Config.h"
+#include "app/config/Config.h"
 #include "library/JsonRead.h"
 #include "net/BuildSettings.h"
 #include "playback/Decoder.h"

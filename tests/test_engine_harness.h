@@ -5,7 +5,7 @@
 // real decoder whose signals are recorded, the frame number read back from
 // each painted picture, and a recorder of what PulseAudio's null sink plays.
 
-#include "app/Config.h"
+#include "app/config/Config.h"
 #include "playback/Decoder.h"
 #include "playback/DisplayTurns.h"
 #include "playback/MediaFile.h"

@@ -2,8 +2,8 @@
 // window, decoder, fetcher and course server: the window closed while a
 // video still downloads, the network gone and back, and a drive too full
 // for the file.
-#include "app/Config.h"
 #include "app/Win.h"
+#include "app/config/Config.h"
 #include "controls/WFoot.h"
 #include "controls/WMain.h"
 #include "controls/WSlider.h"

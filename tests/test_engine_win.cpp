@@ -3,8 +3,8 @@
 // viewing report; the desktop's media controls and the screen saver; an
 // item behind an exam, the exam taken and the item played after it; the
 // close while playing.
-#include "app/Config.h"
 #include "app/Win.h"
+#include "app/config/Config.h"
 #include "controls/BButton.h"
 #include "controls/LTime.h"
 #include "controls/WFoot.h"
@@ -19,9 +19,9 @@
 #include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
-#include "net/UserStates.h"
 #include "playback/Decoder.h"
 #include "playback/MediaFile.h"
+#include "store/UserStates.h"
 #include "support/ExamFixture.h"
 #include "support/FakeDesktop.h"
 #include "support/TestMedia.h"

@@ -1,4 +1,4 @@
-#include "app/Theme.h"
+#include "app/look/Theme.h"
 #include "exam/BLoad.h"
 #include "exam/MExam.h"
 #include "exam/WQuestion.h"

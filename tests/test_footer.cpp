@@ -1,4 +1,4 @@
-#include "app/Theme.h"
+#include "app/look/Theme.h"
 #include "controls/BButton.h"
 #include "controls/ChapterMarks.h"
 #include "controls/LTime.h"

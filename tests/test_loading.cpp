@@ -1,4 +1,4 @@
-#include "app/Theme.h"
+#include "app/look/Theme.h"
 #include "support/Theme.h"
 #include "support/UrlCatcher.h"
 #include "video/LoadArc.h"

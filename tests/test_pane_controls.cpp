@@ -1,7 +1,7 @@
 // The small controls the side area's screens are made of: the icon button,
 // the slider that jumps to a click and stops at its available part, and the
 // spinning indicator.
-#include "app/Theme.h"
+#include "app/look/Theme.h"
 #include "controls/BButton.h"
 #include "controls/WSlider.h"
 #include "video/WLoad.h"

@@ -1,4 +1,4 @@
-#include "app/Config.h"
+#include "app/config/Config.h"
 #include "controls/AutoHide.h"
 #include "controls/BButton.h"
 #include "controls/WFoot.h"

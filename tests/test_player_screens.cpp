@@ -1,6 +1,6 @@
-#include "app/Config.h"
-#include "controls/WFoot.h"
+#include "app/config/Config.h"
 #include "controls/LTime.h"
+#include "controls/WFoot.h"
 #include "controls/WGain.h"
 #include "controls/WHead.h"
 #include "controls/WMain.h"

@@ -2,9 +2,9 @@
 #include "net/CourseRefresh.h"
 #include "net/ExamCheck.h"
 #include "net/ServerAddress.h"
-#include "net/UserStates.h"
 #include "net/VersionCheck.h"
 #include "store/Database.h"
+#include "store/UserStates.h"
 #include "support/TestEnv.h"
 
 #include <QJsonDocument>

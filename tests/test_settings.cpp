@@ -2,8 +2,8 @@
 // form is built without writing, the night window's edge cases reach the
 // download list, the buffer slider stores on release, the language change
 // asks to restart and the database reset asks first.
-#include "app/Config.h"
-#include "app/WDialog.h"
+#include "app/config/Config.h"
+#include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "controls/WSlider.h"
 #include "downloads/SDownloads.h"

@@ -1,7 +1,7 @@
 // The side area as the main window uses it: its frame, the switching rules
 // between its screens, the requests it forwards, and the right-to-left
 // layout of a Farsi interface.
-#include "app/Config.h"
+#include "app/config/Config.h"
 #include "controls/BButton.h"
 #include "downloads/SDownloads.h"
 #include "library/SCourse.h"

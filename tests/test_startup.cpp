@@ -1,8 +1,9 @@
-#include "app/Config.h"
 #include "app/Startup.h"
-#include "app/Theme.h"
-#include "app/WDialog.h"
 #include "app/Win.h"
+#include "app/config/Config.h"
+#include "app/look/Languages.h"
+#include "app/look/Theme.h"
+#include "app/look/WDialog.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -120,7 +121,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, row);
         const int index = Startup::PreselectedLanguage(QLocale(QLocale::Language(language)));
-        QCOMPARE(Startup::Languages().at(index), row);
+        QCOMPARE(Languages::Names().at(index), row);
     }
 
     void firstStartAsksForTheLanguage_data()

@@ -1,4 +1,4 @@
-#include "app/WDialog.h"
+#include "app/look/WDialog.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,9 +1,9 @@
 // The main window itself: how it is built and arranged, what keys, the
 // wheel and the mouse do in it, the rate notice, the pin, the sidebar, a
 // course link dropped on it, the database error dialog and the orderly close.
-#include "app/Config.h"
-#include "app/WDialog.h"
 #include "app/Win.h"
+#include "app/config/Config.h"
+#include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "controls/WFoot.h"
 #include "controls/WGain.h"

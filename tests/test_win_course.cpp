@@ -3,9 +3,9 @@
 // the refresh, the wait while it is out, the row menu's requests, deleting
 // files the scheduled worker is fetching, and a course folder reached
 // through another spelling of its path.
-#include "app/Config.h"
-#include "app/WDialog.h"
 #include "app/Win.h"
+#include "app/config/Config.h"
+#include "app/look/WDialog.h"
 #include "controls/WFoot.h"
 #include "controls/WGain.h"
 #include "controls/WLogo.h"
@@ -22,9 +22,9 @@
 #include "library/WCourse.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
-#include "net/UserStates.h"
 #include "playback/MediaFile.h"
 #include "store/CourseStore.h"
+#include "store/UserStates.h"
 #include "support/PathSpelling.h"
 #include "support/SmallVolume.h"
 #include "support/TestMedia.h"

@@ -2,8 +2,8 @@
 // one road, a link during an exam or an opening is never lost or let loose,
 // and answers that come late (of the decoder, the exam check, the version
 // check) never act on a page the learner has left or cover a running exam.
-#include "app/WDialog.h"
 #include "app/Win.h"
+#include "app/look/WDialog.h"
 #include "controls/WMain.h"
 #include "errors/ErrorKinds.h"
 #include "errors/MError.h"

@@ -5,7 +5,7 @@
 //   render_side <English|Farsi|...> <output folder>
 // Each screen is drawn at the side area's width (350) and at the full width
 // of a narrow window (598), into <output>/<language>-<screen>-<width>.png.
-#include "app/WDialog.h"
+#include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "downloads/SDownloads.h"
 #include "downloads/WDownload.h"

@@ -1,6 +1,6 @@
 #include "video/MLoad.h"
 
-#include "app/Theme.h"
+#include "app/look/Theme.h"
 #include "net/BuildSettings.h"
 #include "video/WLoad.h"
 

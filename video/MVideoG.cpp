@@ -1,6 +1,6 @@
 #include "video/MVideoG.h"
 
-#include "app/Config.h"
+#include "app/config/Config.h"
 #include "playback/DisplayTurns.h"
 
 extern "C" {

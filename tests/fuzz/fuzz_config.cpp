@@ -1,7 +1,7 @@
 // Stored configuration values: whatever the configs table holds, the record
 // loads in range and the values the engine derives from it stay sane.
 #include "FuzzSupport.h"
-#include "app/Config.h"
+#include "app/config/Config.h"
 #include "playback/AudioOutputFormat.h"
 #include "playback/EngineSettings.h"
 

@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "library/CourseContent.h"
 #include "net/CourseRefresh.h"
-#include "net/UserStates.h"
+#include "store/UserStates.h"
 
 #include <QJsonDocument>
 #include <QSqlQuery>

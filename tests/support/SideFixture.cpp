@@ -1,8 +1,8 @@
 #include "support/SideFixture.h"
 
-#include "app/Config.h"
-#include "app/Theme.h"
-#include "app/WDialog.h"
+#include "app/config/Config.h"
+#include "app/look/Theme.h"
+#include "app/look/WDialog.h"
 #include "store/Database.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "support/Theme.h"
 
-#include "app/Theme.h"
+#include "app/look/Theme.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "support/WinFixture.h"
 
-#include "app/Config.h"
 #include "app/Win.h"
+#include "app/config/Config.h"
 #include "library/JsonRead.h"
 #include "library/SCourse.h"
 #include "library/WSide.h"

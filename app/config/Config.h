@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSqlQuery>
 #include <QString>
 
 // The user's preferences, read once from the configs table and written back
@@ -41,7 +40,6 @@ public:
     QString audioDevice = QStringLiteral("Default Output Device");  // adevice
     QString sampleType = QStringLiteral("Auto");                   // asample
     QString language;               // plang
-    QSqlQuery query;
 
 private:
     void Load();

@@ -1,4 +1,4 @@
-#include "app/Elision.h"
+#include "app/look/Elision.h"
 
 #include <QFont>
 #include <QFontMetrics>

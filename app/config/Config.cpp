@@ -1,7 +1,7 @@
-#include "app/Config.h"
+#include "app/config/Config.h"
 
-#include <QSqlRecord>
-#include <QVariant>
+#include "store/ConfigStore.h"
+
 #include <algorithm>
 
 namespace {
@@ -48,13 +48,9 @@ bool Config::Exists()
 
 void Config::Load()
 {
-    if (!query.exec(QStringLiteral("SELECT * FROM configs")))
-        return;
-    const int keyColumn = query.record().indexOf(QStringLiteral("key"));
-    const int valColumn = query.record().indexOf(QStringLiteral("val"));
-    while (query.next()) {
-        const QString key = query.value(keyColumn).toString();
-        const QByteArray value = query.value(valColumn).toByteArray();
+    for (const ConfigStore::Entry& entry : ConfigStore::Entries()) {
+        const QString& key = entry.key;
+        const QByteArray& value = entry.value;
         const auto text = [&] { return QString::fromUtf8(value); };
         const auto flag = [&] { return ReadInt(value) != 0; };
         if (key == QLatin1String("plang"))
@@ -94,15 +90,11 @@ void Config::Load()
         else if (key == QLatin1String("vquality"))
             quality = ClampLow(ReadInt(value), 3);
     }
-    query.finish();
 }
 
 void Config::Save(const QString& key, const QByteArray& value)
 {
-    query.prepare(QStringLiteral("REPLACE INTO configs (key, val) VALUES (?, ?)"));
-    query.addBindValue(key);
-    query.addBindValue(value);
-    query.exec();
+    ConfigStore::Save(key, value);
 }
 
 void Config::SaveInt(const QString& key, int value)

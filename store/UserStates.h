@@ -5,8 +5,8 @@
 
 // The latest user state object of each library entry ("exams", "confs"), kept
 // between runs so that a course opened without the server still knows which
-// exams were passed. Stored in the metas table under the entry's identifier
-// with key 1 (key 0 holds playback positions of items).
+// exams were passed. Stored in the metas row of the entry's identifier with
+// key MetaKeys::UserState.
 class UserStates {
 public:
     static QJsonObject Load(const QByteArray& lid);
