@@ -19,7 +19,7 @@
 //
 // MARENDO_CARELESS_SEEDS (comma-separated) and MARENDO_CARELESS_STEPS run
 // other seeds and lengths than the fixed ones.
-#include "app/WDialog.h"
+#include "app/look/WDialog.h"
 #include "app/Win.h"
 #include "controls/BButton.h"
 #include "controls/WMain.h"
@@ -410,7 +410,9 @@ class TestGlCareless : public QObject {
                 return;
             Note("the server slows down");
             server.SetRules(QJsonArray{QJsonObject{{"path", "*.mave"}, {"rate", 150000}},
-                                       QJsonObject{{"kind", 11}, {"delay", 1}}});
+                                       QJsonObject{{"kind", 11}, {"delay", 1}},
+                                       QJsonObject{{"kind", 50}, {"delay", 1.5}},
+                                       QJsonObject{{"path", "/player/"}, {"delay", 2}}});
             break;
         case 1:
             if (serverDown)
@@ -469,9 +471,9 @@ class TestGlCareless : public QObject {
             {20, [this] { ClickRow(false); }},
             {3, [this] { ClickRow(true); }},
             {8, [this] { Key(); }},
-            {4, [this] { DeleteFile(); }},
+            {6, [this] { DeleteFile(); }},
             {4, [this] { AddDownload(); }},
-            {8, [this] { StartExam(false); }},
+            {10, [this] { StartExam(false); }},
             {2, [this] { StartExam(true); }},
             {12, [this] { Answer(); }},
             {4, [this] { EndExam(false); }},
@@ -484,7 +486,7 @@ class TestGlCareless : public QObject {
             {2, [this] { ChangeSetting(); }},
             {3, [this] { Server(); }},
             {2, [this] { Restart(false); }},
-            {1, [this] { Restart(true); }},
+            {2, [this] { Restart(true); }},
             {8, [this] { Note("wait"); QTest::qWait(200 + random.bounded(1500)); }},
             {4, [this] { Dialog(); }},
         };
@@ -686,6 +688,9 @@ private slots:
         QVERIFY(server.AddImage(WinFixture::Lid(), WinFixture::Cid(), "cover.png", png));
         QVERIFY(server.AddImage(WinFixture::Lid(), WinFixture::Cid(), "hello.png", png));
         QVERIFY(server.AddImage(OtherLid, OtherCid, "other.png", png));
+        // A newer version exists: its notice comes at every start, also while
+        // an attempt that a kill left goes on.
+        QVERIFY(server.SetVersion("30-40"));
         // Two courses in one folder, which also holds the learner's own notes.
         SideFixture::AddCourse(OtherLid, OtherCid, Folder(), QByteArray(), QByteArray(), 2);
         QFile notes(QDir(Folder()).filePath("notes.txt"));
