@@ -137,6 +137,12 @@ QAction* Entry(QMenu* menu, const QString& text)
 class TestGlCareless : public QObject {
     Q_OBJECT
 
+public:
+    // A long walk (many steps, or under a sanitizer) outlasts Qt Test's
+    // five minutes for one test function; ctest's own limit still holds.
+    TestGlCareless() { qputenv("QTEST_FUNCTION_TIMEOUT", "3600000"); }
+
+private:
     std::unique_ptr<WinFixture> fixture;
     std::unique_ptr<Win> win;
     QRandomGenerator random;
@@ -162,7 +168,7 @@ class TestGlCareless : public QObject {
     {
         win = std::make_unique<Win>();
         win->resize(1000, 700);
-        win->Main()->ExamOverlay()->SetInterval(100);
+        win->Main()->ExamOverlay()->SetInterval(200);
         win->Side()->Downloads()->SetWindow(0, 24);
         connect(win->Main()->ExamOverlay(), &MExam::Done, this, [this] { ++reported; });
         QVERIFY(QTest::qWaitForWindowExposed(win.get()));
@@ -221,6 +227,21 @@ class TestGlCareless : public QObject {
             QTest::mouseDClick(row, Qt::LeftButton, {}, row->rect().center());
         else
             Click(row);
+    }
+
+    // The learner goes for an exam more often than the rows' share says.
+    void ClickExamRow()
+    {
+        QVector<WContent*> exams;
+        for (WContent* row : Rows()) {
+            if (row->Row().kind == ContentRow::ExamKind)
+                exams << row;
+        }
+        WContent* row = Pick(exams);
+        if (!row || !row->isVisible())
+            return;
+        Note(QStringLiteral("click the exam row %1").arg(row->Row().number));
+        Click(row);
     }
 
     void Key()
@@ -470,6 +491,7 @@ class TestGlCareless : public QObject {
         const QVector<Weighted> actions{
             {20, [this] { ClickRow(false); }},
             {3, [this] { ClickRow(true); }},
+            {8, [this] { ClickExamRow(); }},
             {8, [this] { Key(); }},
             {6, [this] { DeleteFile(); }},
             {4, [this] { AddDownload(); }},
