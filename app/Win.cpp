@@ -735,6 +735,9 @@ void Win::Activate(WContent* item)
 
 void Win::StopItem(bool keepArea, bool ending)
 {
+    // A running attempt is never left unseen; only its own end leaves it.
+    if (state.Now() == WinState::Screen::ExamRunning && !ending)
+        return;
     Play(0);
     if (!keepArea)
         main->Picture();

@@ -49,6 +49,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -210,7 +211,8 @@ private:
     {
         steps << what;
         if (qEnvironmentVariableIsSet("MARENDO_CARELESS_LOG"))
-            qInfo("%d %s [%s]", steps.size(), qPrintable(what), WinState::Name(win->State().Now()));
+            qInfo("%d %s [%s] at %lld ms", steps.size(), qPrintable(what), WinState::Name(win->State().Now()),
+                  clock.elapsed());
     }
 
     // ---------------------------------------------------------------- actions
@@ -649,10 +651,12 @@ private:
     }
 
     quint32 seed = 0;
+    QElapsedTimer clock;
 
     void Walk(quint32 seedOfRun, int count)
     {
         seed = seedOfRun;
+        clock.start();
         random.seed(seed);
         steps.clear();
         ended = reported = 0;
