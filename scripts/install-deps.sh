@@ -19,8 +19,9 @@ packages=(
   desktop-file-utils appstream
   # the check that the Windows desktop layer compiles
   g++-mingw-w64-x86-64-win32
-  # the reference player the CPU benchmark (bench/cpu.sh) measures against
-  mpv
+  # the reference player the CPU benchmark (bench/cpu.sh) measures against,
+  # and the bare sound stream the first-sound benchmark (bench/run.sh) does
+  mpv libpulse-dev
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
 )
