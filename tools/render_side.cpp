@@ -1,7 +1,8 @@
 // Renders the side area's screens into PNG files, so that they can be looked
 // at: welcome screen, course list, content screen with a current item and an
-// open segment, search results, download list rows in several states, and
-// the settings. Usage:
+// open segment, search results (the course list's found through the other
+// keyboard's letters), download list rows in several states, and the
+// settings. Usage:
 //   render_side <English|Farsi|...> <output folder>
 // Each screen is drawn at the side area's width (350) and at the full width
 // of a narrow window (598), into <output>/<language>-<screen>-<width>.png.
@@ -11,6 +12,7 @@
 #include "downloads/WDownload.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
+#include "library/SearchFold.h"
 #include "library/WContent.h"
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
@@ -98,6 +100,16 @@ int main(int argc, char** argv)
                                1);
         side.ShowCourses();
         Save(side, output, language, QStringLiteral("courses"), width, 480);
+
+        // Typed with the Arabic keyboard's kaf and yeh; the tile is written
+        // with the Persian keyboard's.
+        SCourses* list = side.Courses();
+        const QString typed = QStringLiteral("عكاسي");
+        list->SearchButton()->click();
+        list->Field()->setText(typed);
+        list->Search(SearchFold::Fold(typed));
+        Save(side, output, language, QStringLiteral("search-folded"), width, 480);
+        list->CloseButton()->click();
 
         side.OpenCourse(storage.filePath(QStringLiteral("course")), course.value(QStringLiteral("info")).toObject(),
                         course.value(QStringLiteral("data")).toArray(), course.value(QStringLiteral("user")).toObject());
