@@ -190,6 +190,7 @@ void Win::ConnectControls()
     WFoot* foot = main->Foot();
     connect(foot->PlayButton(), &QPushButton::clicked, this, [this] { Play(-1); });
     connect(foot->Seek(), &QSlider::valueChanged, this, [this](int second) { decoder->Seek(second, 0); });
+    connect(foot, &WFoot::Scrubbed, this, &Win::Scrub);
     connect(foot->Gain()->Slider(), &QSlider::valueChanged, this, &Win::Gain);
     foot->Gain()->Step(Settings().gain, false);
     // A stored volume equal to the slider's first value moves nothing; the
@@ -339,6 +340,16 @@ void Win::Downloading(int seconds, quint64 play)
 {
     if (state.IsPlay(play))
         main->Foot()->Seek()->Available(seconds);
+}
+
+// The picture follows the dragged seek handle from key frame to key frame;
+// sound alone has nothing to show on the way and seeks once, when let go.
+void Win::Scrub(int second, bool exact)
+{
+    const WMedia* media = CurrentMedia();
+    if (!state.MediaShown() || !media || (!exact && media->Row().media.audio))
+        return;
+    decoder->Seek(second, 0, exact);
 }
 
 void Win::Playing(int second, bool afterSeek, quint64 play)

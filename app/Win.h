@@ -52,6 +52,8 @@ public:
     // The decoder's position report (−1 a play starts, −2 the media ended);
     // play is the number of the play it belongs to.
     void Playing(int second, bool afterSeek, quint64 play);
+    // The seek handle is dragged (WFoot::Scrubbed).
+    void Scrub(int second, bool exact);
     void Failed(int kind, int code, const QString& text, quint64 play);
     void AddDownload(WMedia* item, int variant);
     // Shows the database error dialog for a failed query; false when there was no error.

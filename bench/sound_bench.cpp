@@ -19,6 +19,7 @@
 #include "playback/Decoder.h"
 #include "playback/MediaFile.h"
 #include "store/Database.h"
+#include "support/SinkTimeline.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,8 +44,6 @@ extern "C" {
 
 namespace {
 constexpr int Rate = 48000;
-constexpr int Block = Rate / 200;  // 5 ms
-constexpr double Audible = 0.01;   // RMS of a block that counts as heard
 constexpr int QuietMs = 600;       // between runs, for the sink to fall silent
 
 void Print(const char* name, double value, const char* unit)
@@ -80,64 +79,6 @@ void Rest(int ms)
     timer.start();
     WaitFor([&] { return timer.elapsed() >= ms; });
 }
-
-// What the sink plays, left channel, with the wall time of every sample.
-class Recording {
-public:
-    explicit Recording(const QElapsedTimer& wall) : wall(wall)
-    {
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] { Read(); });
-        process.start(QStringLiteral("parec"), {QStringLiteral("--device=@DEFAULT_MONITOR@"),
-                                                QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"),
-                                                QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=5")});
-        if (!process.waitForStarted(5000))
-            throw EX{1, 0, QStringLiteral("parec does not start")};
-    }
-    ~Recording()
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-
-    // Wall time in ns of the first audible sample at or after fromNs; -1 while none.
-    qint64 Onset(qint64 fromNs) const
-    {
-        if (offsetNs == std::numeric_limits<qint64>::max())
-            return -1;
-        const qint64 first = std::max<qint64>(0, (fromNs - offsetNs) * Rate / 1'000'000'000);
-        for (qint64 at = first; at + Block <= qint64(left.size()); at += Block) {
-            double sum = 0;
-            for (qint64 i = at; i < at + Block; ++i)
-                sum += left[i] * left[i];
-            if (std::sqrt(sum / Block) > Audible) {
-                qint64 sample = at;
-                while (sample < at + Block && std::abs(left[sample]) < Audible)
-                    ++sample;
-                return offsetNs + sample * 1'000'000'000 / Rate;
-            }
-        }
-        return -1;
-    }
-
-private:
-    void Read()
-    {
-        const qint64 now = wall.nsecsElapsed();
-        bytes.append(process.readAllStandardOutput());
-        const qint64 frames = bytes.size() / 4;
-        const auto* samples = reinterpret_cast<const qint16*>(bytes.constData());
-        for (qint64 i = qint64(left.size()); i < frames; ++i)
-            left.push_back(samples[2 * i] / 32768.0);
-        // The read that came soonest after its samples tells where the timeline lies.
-        offsetNs = std::min(offsetNs, now - frames * 1'000'000'000 / Rate);
-    }
-
-    const QElapsedTimer& wall;
-    QProcess process;
-    QByteArray bytes;
-    std::vector<double> left;
-    qint64 offsetNs = std::numeric_limits<qint64>::max();
-};
 
 // A playback stream of its own on the default sink, fed a 440 Hz tone as
 // fast as the server takes it, 100 ms of buffer as the engine asks for.
@@ -180,7 +121,9 @@ public:
     Bench(const QString& folder) : folder(folder)
     {
         wall.start();
-        recording = std::make_unique<Recording>(wall);
+        recording = std::make_unique<SinkTimeline>(wall);
+        if (!recording->Started())
+            throw EX{1, 0, QStringLiteral("parec does not start")};
         decoder.Course(QDir(folder), QStringLiteral("/"));
         decoder.Resize(1280, 720);
         QObject::connect(&decoder, &Decoder::Paint, [this](AVFrame* frame) {
@@ -266,7 +209,7 @@ private:
 
     QString folder;
     QElapsedTimer wall;
-    std::unique_ptr<Recording> recording;
+    std::unique_ptr<SinkTimeline> recording;
     Decoder decoder;
     std::vector<qint64> paints;
 };

@@ -3,6 +3,8 @@
 #include "controls/BButton.h"
 #include "controls/ChapterMarks.h"
 #include "controls/LTime.h"
+#include "controls/SeekTip.h"
+#include "controls/TimeText.h"
 #include "controls/WGain.h"
 #include "controls/WRate.h"
 #include "controls/WSlider.h"
@@ -10,8 +12,10 @@
 #include <QHBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 constexpr int elideWidth = 300;
@@ -34,12 +38,72 @@ WFoot::WFoot(QWidget* parent)
 
     seek = new WSlider(0, 0, 0, this);
     seek->Available(0);
-    // valueChanged only when the user lets go (or clicks), never mid-drag.
+    // valueChanged only when the user lets go (or clicks), never mid-drag;
+    // meanwhile the picture follows the handle through quick seeks.
     seek->setTracking(false);
-    connect(seek, &QSlider::sliderPressed, this, [this] { dragging = true; });
-    connect(seek, &QSlider::sliderReleased, this, [this] { dragging = false; });
+    seek->setMouseTracking(true);
+    seek->installEventFilter(this);
+    connect(seek, &QSlider::sliderPressed, this, [this] {
+        dragging = true;
+        ShowSecond(seek->sliderPosition());
+    });
+    connect(seek, &QSlider::sliderMoved, this, &WFoot::Dragged);
+    connect(seek, &QSlider::sliderReleased, this, &WFoot::Released);
+    scrubTimer.setSingleShot(true);
+    connect(&scrubTimer, &QTimer::timeout, this, &WFoot::ScrubDue);
+    clock.start();
     layout->addWidget(seek);
     layout->addWidget(ControlRow());
+
+    tip = new QLabel(this);
+    tip->setObjectName(QStringLiteral("seekTip"));
+    tip->setTextFormat(Qt::PlainText);
+    tip->setStyleSheet(QStringLiteral("#seekTip {font-size: 12px; background: #222; color: #FFF; padding: 2px 5px}"));
+    tip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tip->hide();
+}
+
+void WFoot::ShowSecond(int second)
+{
+    time->Position(second);
+    if (!chapters.isEmpty())
+        ShowChapter(ChapterMarks::Current(chapters, second));
+}
+
+void WFoot::Dragged(int second)
+{
+    ShowSecond(second);
+    const int now = pace.Moved(second, clock.elapsed());
+    if (now >= 0) {
+        scrubbed = true;
+        emit Scrubbed(now, false);
+    }
+    const qint64 due = pace.Due(clock.elapsed());
+    if (due >= 0 && !scrubTimer.isActive())
+        scrubTimer.start(int(due));
+}
+
+void WFoot::ScrubDue()
+{
+    const int second = pace.Tick(clock.elapsed());
+    if (second >= 0 && dragging) {
+        scrubbed = true;
+        emit Scrubbed(second, false);
+    }
+    const qint64 due = pace.Due(clock.elapsed());
+    if (due >= 0)
+        scrubTimer.start(int(due));
+}
+
+void WFoot::Released()
+{
+    dragging = false;
+    scrubTimer.stop();
+    pace.Reset();
+    // Let go where it was taken: no valueChanged follows, yet the picture
+    // shows a key frame of the drag.
+    if (std::exchange(scrubbed, false) && seek->sliderPosition() == seek->value())
+        emit Scrubbed(seek->value(), true);
 }
 
 QWidget* WFoot::InformationRow()
@@ -106,6 +170,8 @@ void WFoot::Load(const MediaItem& item)
     }
     chapters = item.chapters;
     currentChapter = -1;
+    timePattern = TimeText::Pattern(item.seconds);
+    tip->hide();
     itemTitle = item.title;
     title->setText(Elided(title, itemTitle));
     chapter->hide();
@@ -116,13 +182,14 @@ void WFoot::Load(const MediaItem& item)
 
 void WFoot::Position(int seconds)
 {
-    if (!dragging) {
+    // While the handle is dragged, the time and chapter follow the handle.
+    if (dragging)
+        return;
+    {
         const QSignalBlocker quiet(seek);
         seek->setValue(seconds);
     }
-    time->Position(seconds);
-    if (!chapters.isEmpty())
-        ShowChapter(ChapterMarks::Current(chapters, seconds));
+    ShowSecond(seconds);
 }
 
 void WFoot::ShowChapter(int index)
@@ -142,7 +209,30 @@ bool WFoot::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && watched == title)
         ShowTitles();
+    if (watched == seek) {
+        if (event->type() == QEvent::MouseMove)
+            ShowTip(static_cast<QMouseEvent*>(event)->pos().x());
+        else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide)
+            tip->hide();
+    }
     return QFrame::eventFilter(watched, event);
+}
+
+void WFoot::ShowTip(int x)
+{
+    if (seek->maximum() <= 0) {
+        tip->hide();
+        return;
+    }
+    x = qBound(0, x, seek->width() - 1);
+    const int second = seek->ValueAt(x);
+    const int found = ChapterMarks::AtPixel(chapters, seek->width(), seek->maximum(), x);
+    tip->setText(SeekTip::Text(second, timePattern, chapters, found));
+    tip->adjustSize();
+    const QPoint at = seek->mapTo(this, QPoint(x, 0));
+    tip->move(SeekTip::Left(at.x(), tip->width(), width()), at.y() - tip->height());
+    tip->show();
+    tip->raise();
 }
 
 void WFoot::ShowTitles()

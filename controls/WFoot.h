@@ -1,9 +1,12 @@
 #pragma once
 
+#include "controls/ScrubPace.h"
 #include "library/MediaItem.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QIcon>
+#include <QTimer>
 
 class BButton;
 class LTime;
@@ -15,7 +18,9 @@ class WSlider;
 // The translucent control strip along the bottom of the player area: the
 // playing item's title, the chapter under the play head, the play time, the
 // seek slider and a row with play/pause, volume, rate and the sidebar button.
-// It emits nothing itself: the main window connects its buttons and sliders.
+// The main window connects its buttons and sliders, and follows a drag of
+// the seek handle through Scrubbed. Hovering the seek slider shows the time
+// (and chapter) under the pointer in a small label above it.
 class WFoot : public QFrame {
     Q_OBJECT
 
@@ -37,6 +42,14 @@ public:
     LTime* Time() const { return time; }
     QLabel* Title() const { return title; }
     QLabel* ChapterLabel() const { return chapter; }
+    QLabel* SeekTipLabel() const { return tip; }
+
+signals:
+    // While the seek handle is dragged: a quick seek to second, at most every
+    // ScrubPace::IntervalMs. exact: the drag ended where it began after
+    // quick seeks elsewhere, so no valueChanged follows and the picture must
+    // come back to second exactly.
+    void Scrubbed(int second, bool exact);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,12 +58,24 @@ private:
     QWidget* InformationRow();
     QWidget* ControlRow();
     void ShowChapter(int index);
+    // The time and chapter labels tell second.
+    void ShowSecond(int second);
+    void Dragged(int second);
+    void Released();
+    void ScrubDue();
+    // The hover label for the pointer at x on the seek slider.
+    void ShowTip(int x);
     void ShowTitles();
     // name led by a right-to-left mark and cut to what fits its label.
     QString Elided(const QLabel* label, const QString& name) const;
 
     bool dragging = false;
+    bool scrubbed = false;  // quick seeks were made during this drag
+    ScrubPace pace;
+    QTimer scrubTimer;
+    QElapsedTimer clock;
     QString itemTitle;
+    QString timePattern;
     QVector<Chapter> chapters;
     int currentChapter = -1;
     BButton* play;
@@ -58,6 +83,7 @@ private:
     LTime* time;
     QLabel* title;
     QLabel* chapter;
+    QLabel* tip;
     WSlider* seek;
     WGain* gain;
     WRate* rate;

@@ -1,16 +1,13 @@
 #include "controls/WSlider.h"
 
 #include "app/look/Theme.h"
-#include "controls/ChapterMarks.h"
 #include "controls/SClickable.h"
 #include "controls/SliderGroove.h"
 
 #include <QCoreApplication>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionSlider>
-#include <QToolTip>
 #include <cmath>
 
 WSlider::WSlider(int minimum, int maximum, int value, QWidget* parent)
@@ -50,22 +47,18 @@ void WSlider::Unfold(bool open, int width)
     QCoreApplication::processEvents();
 }
 
-bool WSlider::event(QEvent* event)
+int WSlider::ValueAt(int x) const
 {
-    if (event->type() != QEvent::ToolTip || chapters.isEmpty())
-        return QSlider::event(event);
-    const auto* help = static_cast<QHelpEvent*>(event);
-    ShowChapterTip(help->pos(), help->globalPos());
-    return true;
-}
-
-void WSlider::ShowChapterTip(const QPoint& local, const QPoint& global)
-{
-    // The blank tip first makes Qt move an open tip to the new place.
-    QToolTip::showText(global, QStringLiteral(" "), this);
-    const int found = ChapterMarks::AtPixel(chapters, width(), maximum(), local.x());
-    if (found >= 0)
-        QToolTip::showText(global, chapters[found].name, this);
+    // As QSlider places a click: the handle's middle goes to the point, and
+    // the handle's travel spans the groove less the handle.
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const int first = groove.x();
+    const int last = groove.right() - handle.width() + 1;
+    const int at = x - (handle.width() - 1) / 2;
+    return QStyle::sliderValueFromPosition(minimum(), maximum(), at - first, last - first, option.upsideDown);
 }
 
 void WSlider::mousePressEvent(QMouseEvent* event)

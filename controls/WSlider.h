@@ -18,9 +18,11 @@ public:
 
     // value seconds of maximum() may be sought (and show as available).
     void Available(int value);
-    // The chapters the groove is split by and the tool tip names. The slider
-    // keeps its own copy, so the row they came from may go away.
+    // The chapters the groove is split by. The slider keeps its own copy, so
+    // the row they came from may go away.
     void Chapters(const QVector<Chapter>& list);
+    // The value a click at x jumps to.
+    int ValueAt(int x) const;
 
     double AvailableFraction() const { return available; }
 
@@ -30,14 +32,11 @@ public:
     void Unfold(bool open, int width);
 
 protected:
-    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void ShowChapterTip(const QPoint& local, const QPoint& global);
-
     QVector<Chapter> chapters;
     const QColor trackColour{0x55, 0x55, 0x55};
     const QColor availableColour{0xCC, 0xCC, 0xCC};

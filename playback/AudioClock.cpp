@@ -44,6 +44,8 @@ double AudioClock::Sample(qint64 played, qint64 written, qint64 wallNs, double r
     // Points wholly played are no longer needed: keep the last one at or before `played`.
     while (points.size() > 1 && points[1].at <= played)
         points.pop_front();
+    if (played <= start)
+        return Unknown;
     if (played != lastPlayed) {
         lastPlayed = played;
         anchorSeconds = MediaAt(played, rate, bytesPerSecond);

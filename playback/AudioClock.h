@@ -13,7 +13,8 @@ class AudioClock {
 public:
     // Forgets every mark: a new item, or a seek. Bytes appended before this
     // point belong to no media time, so the clock is unknown until the
-    // output has played past them.
+    // output has played past them; an output that has not started playing
+    // (it waits until it holds enough) tells nothing heard either.
     void Restart(qint64 appended);
     // A block starting at byte offset `at` (counted over everything
     // appended) plays media from `seconds` on.

@@ -12,10 +12,11 @@ AudioHold::~AudioHold()
     Free();
 }
 
-void AudioHold::Reset(bool pictures)
+void AudioHold::Reset(bool pictures, double startLead)
 {
     Free();
     waitForPictures = pictures;
+    lead = startLead;
     anyReached = false;
 }
 
@@ -28,6 +29,8 @@ void AudioHold::PicturesReached(double seconds)
 {
     if (std::isnan(seconds))
         return;
+    if (!anyReached)
+        startUntil = seconds + lead;
     reached = anyReached ? std::max(reached, seconds) : seconds;
     anyReached = true;
 }
@@ -43,7 +46,7 @@ bool AudioHold::Next(Frame& next)
         return false;
     const Frame& first = frames.front();
     const bool free = letGo > 0 || !waitForPictures || std::isnan(first.seconds)
-                      || (anyReached && first.seconds <= reached)
+                      || (anyReached && first.seconds <= std::max(reached, startUntil))
                       || frames.back().seconds - first.seconds > LimitSeconds;
     if (!free)
         return false;

@@ -16,6 +16,12 @@ struct AVFrame;
 // The hold is bounded: sound more than Limit ahead of the oldest held frame
 // goes regardless, so a video stream that ends early or has long gaps
 // between pictures never starves the sound.
+//
+// An output starts playing only once it holds its buffer's worth of sound.
+// So that the sound starts with the first picture instead of waiting for the
+// pictures after it to be decoded, the sound up to a start lead beyond the
+// first picture after an open or a seek goes as soon as that picture exists;
+// the pictures of that stretch are decoded while the output fills.
 class AudioHold {
 public:
     static constexpr double LimitSeconds = 0.5;
@@ -31,8 +37,9 @@ public:
     AudioHold& operator=(const AudioHold&) = delete;
 
     // After an open or a seek: pictures is whether there are pictures to
-    // wait for; none have been decoded yet.
-    void Reset(bool pictures);
+    // wait for; none have been decoded yet. startLead: seconds of sound
+    // beyond the first picture that go with it.
+    void Reset(bool pictures, double startLead);
     // Takes ownership of a filtered frame that starts at seconds.
     void Add(AVFrame* frame, double seconds);
     // Pictures up to seconds have been decoded (shown or not).
@@ -49,6 +56,8 @@ private:
     std::deque<Frame> frames;
     bool waitForPictures = false;
     double reached = 0;
+    double startUntil = 0;  // sound up to this time goes once a picture was reached
+    double lead = 0;
     bool anyReached = false;
     std::size_t letGo = 0;  // frames at the front that go regardless
 };

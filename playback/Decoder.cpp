@@ -31,6 +31,7 @@ constexpr int ResumeMargin = 30;
 // a jump in the stream (a gap, a splice), not a rounding difference.
 constexpr double SoundJumpSeconds = 0.5;
 constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
+constexpr double Infinity = std::numeric_limits<double>::infinity();
 // Timestamps this close to a seek's target count as on it.
 constexpr double LandingSlackSeconds = 0.001;
 // Packets read before the item counts as opened, other than those handed to
@@ -117,17 +118,22 @@ void Decoder::Stop(bool endThread)
     }
 }
 
-void Decoder::Seek(int seconds, int flags)
+void Decoder::Seek(int seconds, int flags, bool exact)
 {
-    if (seekPending || !opened)
+    if (!opened || seconds > downloadedSeconds)
         return;
-    seekTarget = seconds;
-    if (seconds > downloadedSeconds)
-        return;
-    seekFlags = flags;
     // Cleared before the seek is posted, so that no frame decoded after the
     // seek is thrown away with the old ones.
     player->Queue().Clear();
+    RequestSeek({seconds, flags, exact});
+}
+
+void Decoder::RequestSeek(const SeekRequest& request)
+{
+    {
+        std::lock_guard<std::mutex> locker(seekLock);
+        seekRequest = request;
+    }
     seekPending = true;
 }
 
@@ -239,13 +245,11 @@ void Decoder::Reset()
 {
     seekPending = false;
     seeking = false;
-    afterSeek = false;
     endReported = false;
     readPosition = 0;
     indexCursor = 0;
     videoFrames = 0;
     downloadedSeconds = -1;
-    lastSecond = -1;
     videoTurns = 0;
     duration = -1;
     soundNext = Unknown;
@@ -253,6 +257,7 @@ void Decoder::Reset()
     soundAnchor = 0;
     videoLanding = Unknown;
     audioLanding = Unknown;
+    soundFloor = -Infinity;
 }
 
 void Decoder::OpenFile(const PlayRequest& request)
@@ -435,8 +440,8 @@ void Decoder::StartPlayer()
 {
     if (!audioStream && !videoStream)
         throw EX{603, AVERROR_STREAM_NOT_FOUND, QString()};
-    audioHold.Reset(videoStream != nullptr);
-    player->Begin(audioDevice, audioStream ? audioFormat : QAudioFormat(), currentPlay);
+    audioHold.Reset(videoStream != nullptr, Player::BufferSeconds);
+    player->Begin(audioDevice, audioStream ? audioFormat : QAudioFormat(), currentPlay, duration);
 }
 
 void Decoder::MarkOpened(WMedia* tag)
@@ -468,13 +473,8 @@ void Decoder::CopyIndex(AVStream* stream)
 void Decoder::StartAt(int start)
 {
     const int downloaded = Progress();
-    if (start < downloaded && duration - start > ResumeMargin) {
-        seekTarget = start;
-        if (start != 0) {
-            seekFlags = 0;
-            seekPending = true;
-        }
-    }
+    if (start != 0 && start < downloaded && duration - start > ResumeMargin)
+        RequestSeek({start, 0, true});
 }
 
 void Decoder::CleanUp()
@@ -539,13 +539,22 @@ void Decoder::ExecuteSeek()
     // seek (EAGAIN) would hand it back its own request, and some demuxers
     // retry that for ever.
     seeking = true;
+    SeekRequest request;
+    {
+        // Taken as the seek begins: one asked for meanwhile is made after it.
+        std::lock_guard<std::mutex> locker(seekLock);
+        request = seekRequest;
+        seekPending = false;
+    }
     DropEarlyPackets();
-    const int target = std::max(0, seekTarget.load());
+    const int target = std::max(0, request.target);
     FrameQueue& queue = player->Queue();
+    // Nothing decoded before the seek is played after it, and the player
+    // starts telling positions anew from the first frame after it.
+    queue.Clear();
     if (videoStream) {
-        SeekStream(videoStream, target, seekFlags);
+        SeekStream(videoStream, target, request.flags);
         videoCodec.Flush();
-        queue.Clear();
         queue.RequestShowNext();
     } else {
         SeekStream(audioStream, target, AVSEEK_FLAG_ANY);
@@ -555,12 +564,18 @@ void Decoder::ExecuteSeek()
         // The tempo filter still holds sound from before the seek.
         BuildAudioGraph();
     }
-    audioHold.Reset(videoStream != nullptr);
+    audioHold.Reset(videoStream != nullptr, Player::BufferSeconds);
     soundNext = Unknown;
     filteredNext = Unknown;
     soundAnchor = target;
-    videoLanding = target;
-    audioLanding = target;
+    // A quick seek shows the key frame it comes to and plays on from there.
+    videoLanding = request.exact ? target : Unknown;
+    audioLanding = request.exact ? target : Unknown;
+    soundFloor = -Infinity;
+    // The player tells the position as it is heard or shown; sound that is
+    // paused is neither, and its position is where the seek went.
+    if (!videoStream && !queue.Playing())
+        emit Playing(target, true, currentPlay);
     // The seek itself flushed the demuxer. Flushing it again here would throw
     // away the position the seek set up, and streams whose packets carry no
     // timestamps of their own (MP3) would count their time from 0 again.
@@ -570,10 +585,8 @@ void Decoder::ExecuteSeek()
     io->error = 0;
     io->eof_reached = 0;
     videoFrames = 0;
-    afterSeek = true;
     endReported = false;
     seeking = false;
-    seekPending = false;
 }
 
 void Decoder::SeekStream(AVStream* stream, int target, int flags)
@@ -630,10 +643,8 @@ void Decoder::EndOfMedia()
     if (!Stopping() && queue.Running())
         queue.SetPlaying(false);
     if (!seekPending && opened && downloadedSeconds >= 0) {
-        seekTarget = 0;
-        seekFlags = 0;
         queue.Clear();
-        seekPending = true;
+        RequestSeek({0, 0, true});
     }
 }
 
@@ -664,10 +675,12 @@ void Decoder::AudioFrame(AVFrame* frame)
             filteredNext = soundNext;
             return;
         }
-        seconds = std::max(seconds, audioLanding);
+        // The first sound kept starts up to a frame before the target; it
+        // is marked as starting on it, so that the second heard first is
+        // the one asked for.
+        soundFloor = audioLanding;
         audioLanding = Unknown;
     }
-    ReportSecond(seconds);
     if (audioGraph.Push(frame))
         PullAudio();
 }
@@ -677,7 +690,7 @@ void Decoder::PullAudio()
     // Each filtered sample stands for `rate` samples of the media.
     const double mediaPerSample = rate.load() / audioFormat.sampleRate();
     while (AVFrame* filtered = audioGraph.Pull()) {
-        audioHold.Add(filtered, filteredNext);
+        audioHold.Add(filtered, std::max(filteredNext, soundFloor));
         filteredNext += filtered->nb_samples * mediaPerSample;
     }
     PushHeldAudio();
@@ -726,8 +739,6 @@ void Decoder::VideoFrame(AVFrame* frame)
             return;
         videoLanding = Unknown;
     }
-    if (!audioStream)
-        ReportSecond(seconds);
     audioHold.PicturesReached(seconds);
     const double before = videoFrames;
     videoFrames = before + 1;
@@ -758,24 +769,6 @@ double Decoder::FrameSeconds(const AVFrame* frame, const AVStream* stream)
     if (timestamp == AV_NOPTS_VALUE)
         return Unknown;
     return double(timestamp) * av_q2d(stream->time_base);
-}
-
-void Decoder::ReportSecond(double seconds)
-{
-    if (std::isnan(seconds))
-        return;
-    // Never a second outside the item: encoder delay can put the first
-    // sound a little before 0, and a stream may run past the container's end
-    // (or claim a timestamp no int holds).
-    const double whole = std::floor(seconds);
-    int second = static_cast<int>(std::clamp(whole, 0.0, double(std::numeric_limits<int>::max())));
-    if (duration > 0)
-        second = std::min(second, duration);
-    if (second == lastSecond)
-        return;
-    lastSecond = second;
-    emit Playing(second, afterSeek, currentPlay);
-    afterSeek = false;
 }
 
 // ---------------------------------------------------------------- custom I/O

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -61,9 +62,11 @@ public:
     // GUI thread. Ends the current play and any play queued before this call;
     // endThread also ends the decoder thread and waits for it.
     void Stop(bool endThread);
-    // GUI thread. Ignored while a seek is pending, before the item is open and
-    // beyond the downloaded part.
-    void Seek(int seconds, int flags);
+    // GUI thread. Ignored before the item is open and beyond the downloaded
+    // part; a seek not yet begun gives way to a newer one. An exact seek shows
+    // the picture and plays the sound of the second asked for; a quick one
+    // (while the seek handle is dragged) goes from the key frame before it.
+    void Seek(int seconds, int flags, bool exact = true);
     void Rate(double value);
     void Gain(double value);
     // GUI thread. −1 toggles, 0 pauses, 1 plays; whether the item now plays.
@@ -130,6 +133,15 @@ private:
     void StartAt(int start);
     void CleanUp();
 
+    // Where a seek goes: set by the GUI (or by the decoder itself at the
+    // start and the end of an item), taken by the loop.
+    struct SeekRequest {
+        int target = 0;
+        int flags = 0;
+        bool exact = true;
+    };
+    void RequestSeek(const SeekRequest& request);
+
     // The demultiplexing loop.
     void Demux();
     // The next packet: first those read ahead, then the container's.
@@ -154,7 +166,6 @@ private:
     void VideoPacket(const AVPacket* packet);
     void VideoFrame(AVFrame* frame);
     bool DropVideoFrame(double seconds) const;
-    void ReportSecond(double seconds);
     // A frame's best-effort timestamp in seconds; NaN when it has none.
     static double FrameSeconds(const AVFrame* frame, const AVStream* stream);
 
@@ -194,16 +205,14 @@ private:
     std::atomic<bool> gainDirty{false};
     std::atomic<bool> seekPending{false};
     std::atomic<bool> opened{false};
-    std::atomic<int> seekTarget{0};
-    std::atomic<int> seekFlags{0};
+    std::mutex seekLock;  // guards seekRequest
+    SeekRequest seekRequest;
     std::atomic<int> outputWidth{0};
     std::atomic<int> outputHeight{0};
     std::atomic<int> downloadedSeconds{-1};
-    bool afterSeek = false;
     bool seeking = false;  // ExecuteSeek runs
     bool endReported = false;
     bool readingAhead = false;  // DecodeAhead reads
-    int lastSecond = -1;
     int videoTurns = 0;  // clockwise quarter turns that show the pictures upright
     // Media time the next decoded audio frame is expected at, and the time
     // the next filtered sound starts at; NaN until the first audio frame
@@ -218,6 +227,9 @@ private:
     // otherwise.
     double videoLanding = 0;
     double audioLanding = 0;
+    // No sound is marked as starting before this: the target of the last
+    // exact seek, once its first sound was decoded; −∞ otherwise.
+    double soundFloor = -std::numeric_limits<double>::infinity();
 
     QByteArray itemId;
     // Set before the item counts as opened (the header's also after a

@@ -5,7 +5,10 @@
 
 #include <QAudioOutput>
 #include <QIODevice>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -25,6 +28,8 @@ constexpr qint64 HeldPollMs = 10;
 // sound reaches no further than this beyond what is heard.
 constexpr double PictureLateSeconds = 0.1;
 constexpr double SoundLowSeconds = 0.1;
+// Times this close below a second's start count as on it.
+constexpr double OnTheSecond = 0.001;
 }  // namespace
 
 Player::Player(Decoder* decoder) : decoder(decoder) {}
@@ -35,7 +40,8 @@ Player::~Player()
     wait();
 }
 
-void Player::Begin(const QAudioDeviceInfo& outputDevice, const QAudioFormat& outputFormat, quint64 number)
+void Player::Begin(const QAudioDeviceInfo& outputDevice, const QAudioFormat& outputFormat, quint64 number,
+                   int seconds)
 {
     {
         std::unique_lock<std::mutex> locker(runLock);
@@ -43,6 +49,7 @@ void Player::Begin(const QAudioDeviceInfo& outputDevice, const QAudioFormat& out
         device = outputDevice;
         format = outputFormat;
         play = number;
+        duration = seconds;
         runActive = true;
     }
     wait();  // the thread has left run() too
@@ -76,6 +83,8 @@ void Player::run()
     audioClock.Restart(0);
     heardKnown = false;
     anyShown = false;
+    reported = -1;
+    seekReport = false;
     if (format.isValid())
         OpenOutput();
     while (queue.Running()) {
@@ -104,7 +113,7 @@ void Player::OpenOutput()
     const StartTrace::Scope step(decoder->trace, StartTrace::DeviceOpen);
     output = new QAudioOutput(device, format);
     bytesPerFrame = format.bytesPerFrame();
-    output->setBufferSize(static_cast<int>(bytesPerFrame * format.sampleRate() / 10));  // 100 ms
+    output->setBufferSize(static_cast<int>(bytesPerFrame * format.sampleRate() * BufferSeconds));
     sink = output->start();
     period = qMax<qint64>(output->periodSize(), bytesPerFrame);
     pending.reserve(2 * output->bufferSize());
@@ -129,6 +138,28 @@ void Player::FollowClears(quint64 clears)
     appended = written;
     audioClock.Restart(written);
     heardKnown = false;
+    reported = -1;
+    seekReport = true;
+}
+
+void Player::Report(double seconds)
+{
+    if (std::isnan(seconds))
+        return;
+    // A time on a second's start counts as that second also when rounding
+    // put it a hair before; never a second outside the item (encoder delay
+    // can put the first sound a little before 0, and a stream may run past
+    // the container's end or claim a time no int holds).
+    const double whole = std::floor(seconds + OnTheSecond);
+    int second = static_cast<int>(std::clamp(whole, 0.0, double(std::numeric_limits<int>::max())));
+    if (duration > 0)
+        second = std::min(second, duration);
+    // Since the start or the last seek the position only goes forward: the
+    // picture shown at a seek's target may be a hair ahead of the sound.
+    if (second <= reported)
+        return;
+    reported = second;
+    emit decoder->Playing(second, std::exchange(seekReport, false), play);
 }
 
 bool Player::PlayAudio(const FrameQueue::Entry& entry)
@@ -192,6 +223,8 @@ double Player::Heard()
                                          double(bytesPerFrame) * format.sampleRate(), soundEnded);
     heard = now;
     heardKnown = !std::isnan(now);
+    if (queue.Playing())
+        Report(now);
     return now;
 }
 
@@ -221,6 +254,10 @@ void Player::TakePicture(const FrameQueue::Entry& entry)
 
 void Player::Show(const FrameQueue::Entry& entry)
 {
+    // With sound, the position is what is heard; the picture tells it only
+    // where there is nothing to hear yet: at the start and after a seek.
+    if (!format.isValid() || queue.ShowingNext() || !anyShown)
+        Report(entry.seconds);
     anyShown = true;
     decoder->trace.LeaveOnce(StartTrace::FirstHandOver);
     decoder->relay->Post(entry.frame);

@@ -27,13 +27,17 @@ class Player : public QThread {
     Q_OBJECT
 
 public:
+    // The output's buffer: the sound written ahead of what is heard.
+    static constexpr double BufferSeconds = 0.1;
+
     explicit Player(Decoder* decoder);
     ~Player() override;
 
     // Decoder thread. Waits for the previous run to end, then starts a new
     // one for the decoder's play of that number, with its output device and
-    // format (an invalid format means the media has no sound).
-    void Begin(const QAudioDeviceInfo& device, const QAudioFormat& format, quint64 play);
+    // format (an invalid format means the media has no sound) and the item's
+    // duration in seconds (0 when unknown), the last second it reports.
+    void Begin(const QAudioDeviceInfo& device, const QAudioFormat& format, quint64 play, int duration);
 
     FrameQueue& Queue() { return queue; }
     // Any thread: the format of the current (or last) run's output.
@@ -73,6 +77,10 @@ private:
     // Media seconds heard now; NaN while unknown.
     double Heard();
     void FollowClears(quint64 clears);
+    // Reports the second at media time seconds when it is a new one
+    // (Decoder::Playing): the second heard, or the picture shown where
+    // there is no sound to hear.
+    void Report(double seconds);
     // Pictures of media without sound; false when the picture is not to be shown.
     bool WaitUntilDue(const FrameQueue::Entry& entry);
     void SetClock(double mediaSeconds, double rate);
@@ -87,6 +95,7 @@ private:
     std::condition_variable runEnded;
     bool runActive = false;
     quint64 play = 0;
+    int duration = 0;
     QAudioDeviceInfo device;
     QAudioFormat format;
     QAudioOutput* output = nullptr;
@@ -98,6 +107,8 @@ private:
     qint64 written = 0;      // bytes written to the output over the run
     quint64 seenClears = 0;
     bool anyShown = false;   // a picture of this run has been shown
+    int reported = -1;       // the last second reported since the start or the last seek
+    bool seekReport = false; // the next report is the first after a seek
     AudioClock audioClock;
     std::atomic<double> heard{0};
     std::atomic<bool> heardKnown{false};

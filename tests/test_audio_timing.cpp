@@ -42,7 +42,9 @@ private slots:
         clock.Restart(0);
         clock.Mark(0, 10.0);  // 1000 bytes from 10 s on
         clock.Mark(1000, 11.0);
-        QCOMPARE(clock.Sample(0, 0, 0, 1, Bps), 10.0);
+        // Nothing is heard before the output starts playing.
+        QVERIFY(std::isnan(clock.Sample(0, 1000, 0, 1, Bps)));
+        QVERIFY(std::isnan(clock.Sample(0, 1000, 40 * Ms, 1, Bps)));
         // The output took 100 bytes at once: 10.1 s, then the wall clock runs on.
         QCOMPARE(clock.Sample(100, 1000, 50 * Ms, 1, Bps), 10.1);
         QCOMPARE(clock.Sample(100, 1000, 80 * Ms, 1, Bps), 10.13);
@@ -96,7 +98,7 @@ private slots:
     void holdLetsSoundGoOnceThePicturesReachIt()
     {
         AudioHold hold;
-        hold.Reset(true);
+        hold.Reset(true, 0);
         hold.Add(Frame(), 0.00);
         hold.Add(Frame(), 0.02);
         hold.Add(Frame(), 0.04);
@@ -112,7 +114,7 @@ private slots:
     void holdIsBoundedAndCanBeOpened()
     {
         AudioHold hold;
-        hold.Reset(true);
+        hold.Reset(true, 0);
         // No picture comes: sound more than half a second behind the newest goes regardless.
         for (int i = 0; i <= 8; ++i)
             hold.Add(Frame(), i * 0.125);
@@ -123,9 +125,32 @@ private slots:
         hold.Add(Frame(), 0.7);
         QVERIFY(Released(hold).isEmpty());
         // Without pictures nothing is held.
-        hold.Reset(false);
+        hold.Reset(false, 0);
         hold.Add(Frame(), 3.0);
         QCOMPARE(Released(hold), (QVector<double>{3.0}));
+    }
+
+    // The output's buffer's worth of sound goes with the first picture, so
+    // that the output can start; after it the pictures lead again.
+    void holdLetsTheStartLeadGoWithTheFirstPicture()
+    {
+        AudioHold hold;
+        hold.Reset(true, 0.1);
+        for (int i = 0; i < 10; ++i)
+            hold.Add(Frame(), 2.0 + i * 0.04);
+        QVERIFY(Released(hold).isEmpty());  // nothing before the first picture
+        hold.PicturesReached(2.0);
+        QCOMPARE(Released(hold), (QVector<double>{2.0, 2.04, 2.08}));
+        hold.PicturesReached(2.04);
+        QVERIFY(Released(hold).isEmpty());
+        hold.PicturesReached(2.2);
+        QCOMPARE(Released(hold), (QVector<double>{2.12, 2.16, 2.2}));
+        // A seek: the lead counts from its first picture.
+        hold.Reset(true, 0.1);
+        hold.Add(Frame(), 7.0);
+        hold.Add(Frame(), 7.2);
+        hold.PicturesReached(7.0);
+        QCOMPARE(Released(hold), (QVector<double>{7.0}));
     }
 };
 

@@ -2,6 +2,8 @@
 #include "controls/BButton.h"
 #include "controls/ChapterMarks.h"
 #include "controls/LTime.h"
+#include "controls/ScrubPace.h"
+#include "controls/SeekTip.h"
 #include "controls/SliderGroove.h"
 #include "controls/TimeText.h"
 #include "controls/WFoot.h"
@@ -13,13 +15,14 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QToolTip>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QVector<Chapter>)
 Q_DECLARE_METATYPE(QVector<SliderGroove::Bar>)
 
 namespace {
+using Moves = QVector<QPair<int, qint64>>;
+
 QVector<Chapter> Marks(std::initializer_list<double> times)
 {
     QVector<Chapter> chapters;
@@ -216,16 +219,200 @@ private slots:
         QCOMPARE(ChapterMarks::AtPixel(Marks({0, 100, 200}), 302, maximum, x), chapter);
     }
 
-    void hoveringTheGrooveNamesTheChapter()
+    // The pointer over the seek slider: a label above it tells the time a
+    // click there jumps to and the chapter there, inside the footer at both
+    // ends, for names in either direction.
+    void hoveringTheSliderTellsTimeAndChapter_data()
     {
-        WSlider slider(0, 300, 0);
-        slider.resize(302, 12);
-        slider.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&slider));
-        slider.Chapters(Marks({0, 100, 200}));
-        QHelpEvent tip(QEvent::ToolTip, QPoint(150, 6), slider.mapToGlobal(QPoint(150, 6)));
-        QVERIFY(QApplication::sendEvent(&slider, &tip));
-        QCOMPARE(QToolTip::text(), QStringLiteral("chapter at 100"));
+        QTest::addColumn<QString>("chapterName");
+        QTest::newRow("left to right") << QStringLiteral("Warm-up");
+        QTest::newRow("right to left") << QStringLiteral("گرم کردن");
+    }
+
+    void hoveringTheSliderTellsTimeAndChapter()
+    {
+        QFETCH(QString, chapterName);
+        WFoot foot;
+        foot.resize(640, 125);
+        const QVector<Chapter> chapters{{chapterName, 0}, {QStringLiteral("Main"), 100}, {QStringLiteral("اصلی"), 200}};
+        foot.Load(Item(300, chapters));
+        foot.Seek()->Available(300);
+        foot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&foot));
+        WSlider* slider = foot.Seek();
+        QLabel* tip = foot.SeekTipLabel();
+        QVERIFY(tip->isHidden());
+        for (int x : {0, 3, slider->width() / 4, slider->width() / 2, slider->width() * 3 / 4, slider->width() - 1}) {
+            Send(slider, QEvent::MouseMove, x, Qt::NoButton);
+            QVERIFY(tip->isVisible());
+            const int second = slider->ValueAt(x);
+            const int chapter = ChapterMarks::AtPixel(chapters, slider->width(), 300, x);
+            QCOMPARE(tip->text(), SeekTip::Text(second, QStringLiteral("m:ss"), chapters, chapter));
+            QVERIFY2(tip->text().contains(TimeText::Format(second, QStringLiteral("m:ss"))), qPrintable(tip->text()));
+            // Inside the footer, above the slider.
+            QVERIFY(tip->geometry().left() >= 0 && tip->geometry().right() < foot.width());
+            QVERIFY(tip->geometry().bottom() < slider->geometry().top() + 1);
+            // The time is the one a click there jumps to.
+            Send(slider, QEvent::MouseButtonPress, x);
+            QCOMPARE(slider->sliderPosition(), second);
+            Send(slider, QEvent::MouseButtonRelease, x, Qt::NoButton);
+        }
+        Send(slider, QEvent::MouseMove, slider->width() / 2, Qt::NoButton);
+        QVERIFY(tip->text().contains(QStringLiteral("Main")));
+        Send(slider, QEvent::MouseMove, slider->width() - 1, Qt::NoButton);
+        QVERIFY(tip->text().startsWith(QChar(0x200F) + QStringLiteral("اصلی")));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(slider, &leave);
+        QVERIFY(tip->isHidden());
+    }
+
+    void tipTextPutsEachPartInItsDirection_data()
+    {
+        QTest::addColumn<int>("second");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<QString>("text");
+        const QString lrm(QChar(0x200E)), rlm(QChar(0x200F)), dot = QStringLiteral("  ·  ");
+        QTest::newRow("no chapters") << 65 << "m:ss" << -1 << "1:05";
+        QTest::newRow("left to right name") << 65 << "m:ss" << 0 << lrm + "1:05" + dot + "Intro";
+        QTest::newRow("right to left name") << 3725 << "h:mm:ss" << 1 << rlm + "مقدمه" + rlm + dot + lrm + "1:02:05";
+        QTest::newRow("empty name") << 5 << "ss" << 2 << "05";
+        QTest::newRow("past the list") << 5 << "ss" << 3 << "05";
+    }
+
+    void tipTextPutsEachPartInItsDirection()
+    {
+        QFETCH(int, second);
+        QFETCH(QString, pattern);
+        QFETCH(int, chapter);
+        QFETCH(QString, text);
+        const QVector<Chapter> chapters{{QStringLiteral("Intro"), 0}, {QStringLiteral("مقدمه"), 10}, {QString(), 20}};
+        QCOMPARE(SeekTip::Text(second, pattern, chapters, chapter), text);
+    }
+
+    void tipStaysInsideItsArea_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("labelWidth");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("left");
+        QTest::newRow("middle") << 300 << 60 << 640 << 270;
+        QTest::newRow("left edge") << 10 << 60 << 640 << 0;
+        QTest::newRow("right edge") << 635 << 60 << 640 << 580;
+        QTest::newRow("wider than the area") << 50 << 700 << 640 << 0;
+    }
+
+    void tipStaysInsideItsArea()
+    {
+        QFETCH(int, x);
+        QFETCH(int, labelWidth);
+        QFETCH(int, width);
+        QFETCH(int, left);
+        QCOMPARE(SeekTip::Left(x, labelWidth, width), left);
+    }
+
+    // Moves of the handle at the given milliseconds, and the seconds sought
+    // at once (−1: it waits); then the ticks, and the seconds they let go.
+    void scrubbingSeeksAtAPace_data()
+    {
+        QTest::addColumn<Moves>("moves");
+        QTest::addColumn<QVector<int>>("sought");
+        QTest::addColumn<qint64>("tickMs");
+        QTest::addColumn<int>("ticked");
+        using M = Moves;
+        QTest::newRow("first move goes at once") << M{{5, 0}} << QVector<int>{5} << qint64(0) << -1;
+        QTest::newRow("the newest waiting wins")
+            << M{{5, 0}, {6, 20}, {7, 40}, {9, 60}} << QVector<int>{5, -1, -1, -1} << qint64(100) << 9;
+        QTest::newRow("not before its turn") << M{{5, 0}, {6, 20}} << QVector<int>{5, -1} << qint64(99) << -1;
+        QTest::newRow("spaced moves go each") << M{{5, 0}, {8, 100}, {2, 250}} << QVector<int>{5, 8, 2} << qint64(400) << -1;
+        QTest::newRow("back where the picture is")
+            << M{{5, 0}, {6, 20}, {5, 40}} << QVector<int>{5, -1, -1} << qint64(100) << -1;
+        QTest::newRow("the same second once") << M{{5, 0}, {5, 200}} << QVector<int>{5, -1} << qint64(300) << -1;
+    }
+
+    void scrubbingSeeksAtAPace()
+    {
+        QFETCH(Moves, moves);
+        QFETCH(QVector<int>, sought);
+        QFETCH(qint64, tickMs);
+        QFETCH(int, ticked);
+        ScrubPace pace;
+        for (int i = 0; i < moves.size(); ++i)
+            QCOMPARE(pace.Moved(moves[i].first, moves[i].second), sought[i]);
+        QCOMPARE(pace.Tick(tickMs), ticked);
+        if (ticked >= 0)
+            QCOMPARE(pace.Tick(tickMs + ScrubPace::IntervalMs), -1);  // nothing waits any more
+    }
+
+    void scrubPaceSaysWhenTheWaitingOneIsDue()
+    {
+        ScrubPace pace;
+        QCOMPARE(pace.Due(0), qint64(-1));
+        pace.Moved(3, 1000);
+        QCOMPARE(pace.Due(1010), qint64(-1));
+        pace.Moved(4, 1030);
+        QCOMPARE(pace.Due(1030), qint64(70));
+        QCOMPARE(pace.Due(1200), qint64(0));
+        pace.Reset();
+        QCOMPARE(pace.Due(1200), qint64(-1));
+        QCOMPARE(pace.Moved(4, 1201), 4);  // a new drag starts afresh
+    }
+
+    // Dragging the seek handle: the time label shows the handle's time and
+    // position reports leave it alone; quick seeks go out on the way and
+    // one valueChanged on release. Let go where it was taken, the footer
+    // asks for the exact second itself.
+    void draggingTheHandleScrubs()
+    {
+        WFoot foot;
+        foot.resize(640, 125);
+        foot.Load(Item(300));
+        foot.Seek()->Available(300);
+        foot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&foot));
+        WSlider* slider = foot.Seek();
+        QSignalSpy scrubbed(&foot, &WFoot::Scrubbed);
+        QSignalSpy sought(slider, &QSlider::valueChanged);
+        const int start = slider->width() / 10;
+        Send(slider, QEvent::MouseButtonPress, start);
+        const int pressed = slider->sliderPosition();
+        QCOMPARE(sought.count(), 1);  // the click jumps there
+        for (int x = start; x <= slider->width() / 2; x += 20) {
+            Send(slider, QEvent::MouseMove, x);
+            QCOMPARE(foot.Time()->text(), TimeText::Label(slider->sliderPosition(), 300, false, QStringLiteral("m:ss")));
+            foot.Position(7);  // a report meanwhile changes neither handle nor time
+            QCOMPARE(foot.Time()->text(), TimeText::Label(slider->sliderPosition(), 300, false, QStringLiteral("m:ss")));
+            QTest::qWait(30);
+        }
+        QTRY_VERIFY(scrubbed.count() >= 2);
+        for (const QList<QVariant>& one : scrubbed) {
+            QVERIFY(!one[1].toBool());
+            QVERIFY(one[0].toInt() >= pressed && one[0].toInt() <= 150);
+        }
+        QCOMPARE(sought.count(), 1);
+        const int released = slider->sliderPosition();
+        Send(slider, QEvent::MouseButtonRelease, slider->width() / 2, Qt::NoButton);
+        QCOMPARE(sought.count(), 2);
+        QCOMPARE(sought.last()[0].toInt(), released);
+        const int quick = scrubbed.count();
+        QTest::qWait(ScrubPace::IntervalMs * 2);
+        QCOMPARE(scrubbed.count(), quick);  // nothing waits after the release
+        foot.Position(42);
+        QCOMPARE(slider->value(), 42);
+
+        // Taken and let go at the same point after a drag elsewhere.
+        scrubbed.clear();
+        const int at = slider->width() / 3;
+        Send(slider, QEvent::MouseButtonPress, at);
+        const int value = slider->value();
+        Send(slider, QEvent::MouseMove, at + 100);
+        QTRY_VERIFY(!scrubbed.isEmpty());
+        Send(slider, QEvent::MouseMove, at);
+        const int before = sought.count();
+        Send(slider, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        QCOMPARE(sought.count(), before);
+        QCOMPARE(scrubbed.last()[0].toInt(), value);
+        QVERIFY(scrubbed.last()[1].toBool());
     }
 
     void chapterLabelFollowsThePlayHead()
@@ -312,7 +499,9 @@ private slots:
             QCOMPARE(label->text(), QChar(0x200F) + markup);
     }
 
-    void positionsWhileDraggingMoveOnlyTheTime()
+    // While the handle is held the time tells the handle's second, not the
+    // play's.
+    void positionsWhileDraggingMoveNothing()
     {
         WFoot foot;
         foot.Load(Item(300));
@@ -321,7 +510,7 @@ private slots:
         emit foot.Seek()->sliderPressed();
         foot.Position(20);
         QCOMPARE(foot.Seek()->value(), 10);
-        QCOMPARE(foot.Time()->text(), QStringLiteral("0:20/5:00"));
+        QCOMPARE(foot.Time()->text(), QStringLiteral("0:10/5:00"));
         emit foot.Seek()->sliderReleased();
         foot.Position(21);
         QCOMPARE(foot.Seek()->value(), 21);

@@ -97,6 +97,24 @@ make_sound() {
     mv "$name.part.${name##*.}" "$name"
 }
 
+# steps: sound whose tone tells the second it belongs to, 400 Hz in second 0,
+# 500 Hz in second 1, and so on, so that a recording of what was heard says
+# which second of the item was playing.
+steps() {
+    echo "aevalsrc=exprs='0.125*sin(2*PI*(400+100*floor(t))*t)':s=48000:d=$1"
+}
+
+# steps.m4a: 10 s of the stepped tone alone; steps.mp4: 6 s of the small
+# picture with it.
+make_steps() {
+    if ! fresh steps.m4a; then
+        encode steps.m4a -f lavfi -i "$(steps 10)" "${audio_codec[@]}" -b:a 96k -ac 2 -ar 48000
+    fi
+    fresh steps.mp4 && return
+    encode steps.mp4 -f lavfi -i "$(picture 640x360 6)" -f lavfi -i "$(steps 6)" \
+        "${video_codec[@]}" -crf 28 "${audio_codec[@]}" -b:a 96k -ac 2 -ar 48000 -shortest
+}
+
 make_video() {
     fresh video.mp4 && return
     encode video.mp4 -f lavfi -i "$(picture 1280x720 10)" "${video_codec[@]}" -crf 26 -an
@@ -210,6 +228,7 @@ make_codec av1.mp4 -c:v libsvtav1 -preset 10 -crf 35
 make_codec vp9.webm -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -crf 35 -b:v 0
 make_codec hevc.mp4 -c:v libx265 -preset ultrafast -crf 30 -x265-params log-level=error
 make_sparse
+make_steps
 make_rotated
 make_long
 make_big
@@ -231,6 +250,8 @@ mave mp3.mave       3 7e570000000000000000000b tone.mp3
 mave flac.mave      3 7e570000000000000000000c tone.flac
 mave sparse.mave    3 7e570000000000000000000d sparse.mp4
 mave rotated.mave   3 7e570000000000000000000e rotated.mp4
+mave steps.mave     3 7e570000000000000000000f steps.mp4
+mave stepsaudio.mave 3 7e5700000000000000000013 steps.m4a
 mave av_v0.mave     0 7e5700000000000000000010 av.mp4
 mave av_v1.mave     1 7e5700000000000000000011 av.mp4
 mave av_v2.mave     2 7e5700000000000000000012 av.mp4

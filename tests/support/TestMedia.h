@@ -32,6 +32,9 @@
 //   tone.mp3      stereo 44.1 kHz sound only, 10 s, MP3 (no container)
 //   tone.flac     stereo 44.1 kHz sound only, 10 s, FLAC (no container)
 //   sparse.mp4    640x360 picture + stereo 48 kHz sound, 12 s, key frames only at 0, 5 and 10 s
+//   steps.m4a     stereo 48 kHz sound only, 10 s, whose tone tells the
+//                 second: 400 Hz in second 0, 500 Hz in second 1, ... 1300 Hz
+//   steps.mp4     640x360 picture + the same stepped sound, 6 s
 //   rotated.mp4   as stereo48.mp4, marked to be shown turned 90° clockwise (a
 //                 display matrix of rotation -90): 360x640 on the screen, the
 //                 code blocks then running down the right edge
@@ -53,6 +56,8 @@
 //   flac.mave       3        7e570000000000000000000c  tone.flac
 //   sparse.mave     3        7e570000000000000000000d  sparse.mp4
 //   rotated.mave    3        7e570000000000000000000e  rotated.mp4
+//   steps.mave      3        7e570000000000000000000f  steps.mp4
+//   stepsaudio.mave 3        7e5700000000000000000013  steps.m4a
 //   av_v0.mave      0        7e5700000000000000000010  av.mp4 (the header names no item)
 //   av_v1.mave      1        7e5700000000000000000011  av.mp4
 //   av_v2.mave      2        7e5700000000000000000012  av.mp4
