@@ -50,6 +50,9 @@ void Player::Begin(const QAudioDeviceInfo& outputDevice, const QAudioFormat& out
         format = outputFormat;
         play = number;
         duration = seconds;
+        // Counted before the decoder can seek (a saved position), so that the
+        // run takes the frames after that seek as the first after a seek.
+        seenClears = queue.Clears();
         runActive = true;
     }
     wait();  // the thread has left run() too
@@ -79,7 +82,6 @@ void Player::run()
     wall.start();
     appended = 0;
     written = 0;
-    seenClears = queue.Clears();
     audioClock.Restart(0);
     heardKnown = false;
     anyShown = false;
