@@ -69,7 +69,7 @@ void WContent::ShowProgress(double share, bool done)
     if (done && !mark) {
         mark = new QLabel(this);
         mark->setPixmap(Icons::Get(QStringLiteral("done")));
-        mark->setContentsMargins(4, 0, 0, 0);
+        mark->setContentsMargins(0, 0, 4, 0);
         // After the title's stretch, before the length.
         firstLine->insertWidget(2, mark);
     }

@@ -78,6 +78,8 @@ void WCourse::AddProgress(const CourseProgress::Summary& progress)
     if (progress.continues) {
         continueButton = new QPushButton(tr("Continue"), this);
         continueButton->setCursor(Qt::PointingHandCursor);
+        // Keys stay the window's: Space plays and pauses what Continue started.
+        continueButton->setFocusPolicy(Qt::NoFocus);
         connect(continueButton, &QPushButton::clicked, this, [this] { emit Continue(lid, cid); });
         row->addWidget(continueButton);
     }

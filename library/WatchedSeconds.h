@@ -27,7 +27,7 @@ public:
     qint64 Within(qint64 length) const;
 
     // The intervals as stored: each start and end as a big-endian 32-bit
-    // integer. Bytes that are no such list read as what they hold of one.
+    // integer. Of bytes that are not such a list, what can be read counts.
     QByteArray Bytes() const;
     static WatchedSeconds FromBytes(const QByteArray& bytes);
 
