@@ -153,14 +153,28 @@ int main(int argc, char** argv)
             if (a.isNull() || b.isNull() || c.isNull())
                 std::abort();
         }));
-        // The previous course's rows go before the clock starts.
-        screen.Load(folder, QJsonObject(), QJsonArray(), QJsonObject());
-        Settle();
-        build.push_back(Milliseconds([&] {
-            screen.Load(folder, QJsonDocument::fromJson(info).object(),
-                        QJsonDocument::fromJson(items).array(), QJsonDocument::fromJson(state).object());
-            QCoreApplication::processEvents();
-        }));
+        // The previous course's rows go before the clock starts. The builds
+        // without and with progress take turns in coming first, so that
+        // neither pays for what the other left; the one without comes last
+        // (untimed when it came first), for the steps after it.
+        const auto built = [&](bool withProgress) {
+            screen.Load(folder, QJsonObject(), QJsonArray(), QJsonObject());
+            Settle();
+            return Milliseconds([&] {
+                screen.Load(folder, QJsonDocument::fromJson(info).object(), QJsonDocument::fromJson(items).array(),
+                            QJsonDocument::fromJson(state).object(),
+                            withProgress ? ProgressStore::Course(lid, cid) : QVector<ProgressStore::Item>());
+                QCoreApplication::processEvents();
+            });
+        };
+        if (run % 2 == 0) {
+            build.push_back(built(false));
+            buildDone.push_back(built(true));
+            built(false);
+        } else {
+            buildDone.push_back(built(true));
+            build.push_back(built(false));
+        }
         Settle();
         filter.push_back(Milliseconds([&] { screen.Search(QStringLiteral("part 12 ")); }));
         clear.push_back(Milliseconds([&] { screen.Search(QString()); }));
@@ -176,13 +190,7 @@ int main(int argc, char** argv)
         filterAll.push_back(Milliseconds([&] { screen.Search(QStringLiteral("part 12 ")); }));
         clearAll.push_back(Milliseconds([&] { screen.Search(QString()); }));
 
-        screen.Load(folder, QJsonObject(), QJsonArray(), QJsonObject());
-        Settle();
-        buildDone.push_back(Milliseconds([&] {
-            screen.Load(folder, QJsonDocument::fromJson(info).object(), QJsonDocument::fromJson(items).array(),
-                        QJsonDocument::fromJson(state).object(), ProgressStore::Course(lid, cid));
-            QCoreApplication::processEvents();
-        }));
+        built(true);
         Settle();
         allDone.push_back(Milliseconds([&] {
             screen.Rows();
