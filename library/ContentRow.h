@@ -17,8 +17,8 @@ struct ContentRow {
     QByteArray id;               // 12 bytes from "_id"; empty when it is no valid identifier
     QString title;               // "name", as stored
     QString description;         // "desc" (HTML), as stored
-    QString searchTitle;         // lower-cased title, for search
-    QString searchDescription;   // lower-cased description, for search
+    QString searchTitle;         // folded title, for search (SearchFold)
+    QString searchDescription;   // folded description, for search
     qint64 seconds = 0;          // length shown on the row; 0 shows none
     int segment = -1;            // index of the holding segment, -1 at top level
     int gate = -1;               // row index of the gating exam, -1 when ungated

@@ -1,6 +1,7 @@
 #include "library/CourseContent.h"
 
 #include "library/JsonRead.h"
+#include "library/SearchFold.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -57,8 +58,8 @@ ContentRow BaseRow(const QJsonObject& item, const QString& type, int kind)
     row.id = JsonRead::Id(Key(item, "_id"));
     row.title = JsonRead::String(Key(item, "name"));
     row.description = JsonRead::String(Key(item, "desc"));
-    row.searchTitle = row.title.toLower();
-    row.searchDescription = row.description.toLower();
+    row.searchTitle = SearchFold::Fold(row.title);
+    row.searchDescription = SearchFold::Fold(row.description);
     return row;
 }
 
@@ -245,7 +246,12 @@ int CourseContent::IndexOf(const QByteArray& id) const
 
 int CourseContent::AddSegment(const QJsonObject& item)
 {
-    segments.append({JsonRead::String(Key(item, "name")), JsonRead::String(Key(item, "desc")), {}});
+    ContentSegment segment;
+    segment.title = JsonRead::String(Key(item, "name"));
+    segment.description = JsonRead::String(Key(item, "desc"));
+    segment.searchTitle = SearchFold::Fold(segment.title);
+    segment.searchDescription = SearchFold::Fold(segment.description);
+    segments.append(segment);
     const int index = segments.size() - 1;
     topLevel.append({true, index});
     return index;

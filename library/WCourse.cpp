@@ -8,6 +8,7 @@
 #include "library/FolderChoice.h"
 #include "library/RowPress.h"
 #include "library/RowText.h"
+#include "library/SearchFold.h"
 #include "library/StorageView.h"
 #include "library/WAction.h"
 #include "library/WShare.h"
@@ -33,8 +34,9 @@ WCourse::WCourse(const CourseStore::Tile& tile, const CourseProgress::Summary& p
     const QJsonObject info = QJsonDocument::fromJson(tile.info).object();
     const QString name = info.value(QLatin1String("name")).toString();
     const QString description = info.value(QLatin1String("desc")).toString();
-    searchTitle = name.toLower();
-    searchDescription = description.toLower();
+    lowerTitle = name.toLower();
+    searchTitle = SearchFold::Fold(name);
+    searchDescription = SearchFold::Fold(description);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -44,7 +46,7 @@ WCourse::WCourse(const CourseStore::Tile& tile, const CourseProgress::Summary& p
                              this);
     title->setObjectName(QStringLiteral("name"));
     title->setCursor(Qt::PointingHandCursor);
-    title->setToolTip(searchTitle);
+    title->setToolTip(lowerTitle);
     auto* text = new QLabel(RowText::Block(description, RowText::LeftToRight()), this);
     text->setObjectName(QStringLiteral("desc"));
     text->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -153,7 +155,7 @@ void WCourse::Confirm(const QString& message, const QString& action, std::functi
 
 void WCourse::ConfirmDeleteFiles()
 {
-    Confirm(tr("Delete %1 Files?").arg(searchTitle.toHtmlEscaped()), tr("Delete Files"), [this] { DeleteFiles(); });
+    Confirm(tr("Delete %1 Files?").arg(lowerTitle.toHtmlEscaped()), tr("Delete Files"), [this] { DeleteFiles(); });
 }
 
 void WCourse::DeleteFiles()
@@ -171,7 +173,7 @@ void WCourse::DeleteFiles()
 
 void WCourse::ConfirmDeleteCourse()
 {
-    Confirm(tr("Delete %1 Course?").arg(searchTitle.toHtmlEscaped()), tr("Delete Course"), [this] {
+    Confirm(tr("Delete %1 Course?").arg(lowerTitle.toHtmlEscaped()), tr("Delete Course"), [this] {
         // What the learner did of the course goes with it; its files stay.
         Transaction deleting;
         CourseStore::Delete(lid, cid);

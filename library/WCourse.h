@@ -68,6 +68,9 @@ private:
     QByteArray lid;
     QByteArray cid;
     QString path;
+    // The title as the tool tip and the confirmations show it.
+    QString lowerTitle;
+    // The folded copies that search matches against.
     QString searchTitle;
     QString searchDescription;
     QLabel* warning;

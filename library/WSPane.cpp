@@ -2,6 +2,7 @@
 
 #include "app/look/Theme.h"
 #include "controls/BButton.h"
+#include "library/SearchFold.h"
 #include "video/WLoad.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ void WSPane::Edited()
 
 void WSPane::Run()
 {
-    Search(field->text().toLower());
+    Search(SearchFold::Fold(field->text()));
     busy->Stop();
     Scroll()->show();
 }

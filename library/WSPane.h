@@ -16,7 +16,7 @@ class WSPane : public WPane {
 public:
     explicit WSPane(QWidget* parent = nullptr);
 
-    // Shows the rows matching query (lower-cased; empty shows all).
+    // Shows the rows matching query (folded by SearchFold; empty shows all).
     virtual void Search(const QString& query);
     // Empties the field and brings the title back without searching.
     void ResetSearch();

@@ -11,7 +11,7 @@ class WSearch : public QFrame {
 public:
     WSearch(const QString& title, const QString& description, QWidget* parent = nullptr);
 
-    // Shows the row when it matches query (lower-cased), hides it otherwise;
+    // Shows the row when it matches query (folded), hides it otherwise;
     // returns whether it matched.
     virtual bool Search(const QString& query) = 0;
 

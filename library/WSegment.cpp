@@ -17,8 +17,8 @@ const ContentSegment& Data(const CourseContent& content, int index)
 }  // namespace
 
 WSegment::WSegment(std::shared_ptr<const CourseContent> course, int index, RowMaker make, QWidget* parent)
-    : WSearch(Data(*course, index).title, Data(*course, index).description, parent), content(std::move(course)),
-      index(index), make(std::move(make))
+    : WSearch(Data(*course, index).searchTitle, Data(*course, index).searchDescription, parent),
+      content(std::move(course)), index(index), make(std::move(make))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -560,6 +560,9 @@ private slots:
         QTest::newRow("greek and cyrillic") << QString::fromUtf8("ΩMEGA ПРИВЕТ")
                                             << QString::fromUtf8("ωmega привет");
         QTest::newRow("persian stays") << QString::fromUtf8("درس Один") << QString::fromUtf8("درس один");
+        QTest::newRow("arabic keyboard folded") << QString::fromUtf8("كتاب علي ۱۲") << QString::fromUtf8("کتاب علی 12");
+        QTest::newRow("joiners and marks left out")
+            << QString::fromUtf8("\u200fمی\u200cروم دَرس") << QString::fromUtf8("میروم درس");
     }
 
     void searchCopiesAreLowerCased()
@@ -578,6 +581,8 @@ private slots:
         QCOMPARE(row.searchDescription, "<b>" + lowered + "</b>");
         QCOMPARE(content.segments.first().title, name);
         QCOMPARE(content.segments.first().description, description);
+        QCOMPARE(content.segments.first().searchTitle, lowered);
+        QCOMPARE(content.segments.first().searchDescription, "<b>" + lowered + "</b>");
     }
 
     void examValues_data()

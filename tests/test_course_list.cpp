@@ -1,7 +1,8 @@
 // The course list and the welcome screen: tiles in the order of their last
 // opening, unreadable rows, storage warnings, the management menu (support
 // page, show and change the storage folder, delete files, delete course),
-// search over the tiles and a failing query.
+// search over the tiles (spelled with either keyboard's letters) and a
+// failing query.
 #include "app/config/Config.h"
 #include "app/look/WDialog.h"
 #include "controls/BButton.h"
@@ -9,6 +10,7 @@
 #include "library/FolderChoice.h"
 #include "library/SCourses.h"
 #include "library/SWelcome.h"
+#include "library/SearchFold.h"
 #include "library/WAction.h"
 #include "library/WCourse.h"
 #include "library/WShare.h"
@@ -33,6 +35,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollArea>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -460,6 +463,61 @@ private slots:
         QVERIFY(!list->SearchRow()->isVisible());
         QVERIFY(list->TitleRow()->isVisible());
         QVERIFY(list->Field()->text().isEmpty());
+    }
+
+    // Titles and descriptions written with Arabic or Persian letters, digits
+    // and marks; the query is folded as the field folds it.
+    void foldedSearchOverTiles_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("shown");
+        const auto row = [](const char* name, const char* query, const char* shown) {
+            QTest::newRow(name) << QString::fromUtf8(query) << QString::fromLatin1(shown);
+        };
+        row("arabic yeh and kaf find persian", "عكاسي", "1");
+        row("persian yeh and kaf find arabic", "کتابخانه عربی", "2");
+        row("heh finds teh marbuta", "مكتبه", "2");
+        row("without the non-joiner", "حرفهای", "1");
+        row("capitals", "PHOTO", "3");
+        row("persian digits in the description", "12", "3");
+        row("direction mark before the query", "\u200ePhoto", "3");
+        row("nowhere", "موسیقی", "");
+    }
+
+    void foldedSearchOverTiles()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, shown);
+        SideFixture::AddCourse(Lid, Cid(1), Folder("a"),
+                               Info(QString::fromUtf8("دوره جامع عکاسی"), QString::fromUtf8("از مقدمات تا حرفه\u200cای")), 3);
+        SideFixture::AddCourse(Lid, Cid(2), Folder("b"),
+                               Info(QString::fromUtf8("كتابخانه عربي"), QString::fromUtf8("مكتبة")), 2);
+        SideFixture::AddCourse(Lid, Cid(3), Folder("c"), Info("Photo Editing", QString::fromUtf8("درس ۱۲")), 1);
+        Side().Courses()->Search(SearchFold::Fold(query));
+        QStringList visible;
+        for (const char n : {1, 2, 3}) {
+            if (Tile(Cid(n))->isVisible())
+                visible << QString::number(n);
+        }
+        QCOMPARE(visible.join(' '), shown);
+    }
+
+    // The field folds what is typed, and the tile still shows its title as
+    // written.
+    void typedSearchWithTheOtherKeyboard()
+    {
+        const QString persian = QString::fromUtf8("دوره جامع عکاسی حرفه\u200cای");
+        SideFixture::AddCourse(Lid, Cid(1), Folder("a"), Info(persian), 2);
+        SideFixture::AddCourse(Lid, Cid(2), Folder("b"), Info("Cooking"), 1);
+        SCourses* list = Side().Courses();
+        list->SearchButton()->click();
+        SideFixture::Type(list->Field(), QString::fromUtf8("عكاسي"));
+        QVERIFY(!list->Scroll()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(list->Scroll()->isVisible(), 5000);
+        QVERIFY(Tile(Cid(1))->isVisible());
+        QVERIFY(!Tile(Cid(2))->isVisible());
+        QCOMPARE(Tile(Cid(1))->findChild<QLabel*>("name")->text(), "\u200E" + persian);
+        QCOMPARE(Tile(Cid(1))->findChild<QLabel*>("name")->toolTip(), persian);
     }
 
     void headerButtonsSwitchScreens()

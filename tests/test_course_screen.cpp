@@ -1,11 +1,13 @@
 // The content screen of a course built from the fixture course: rows,
 // numbering, lengths, icons, segments and gates; the current item; clicks;
-// the media row's menu; and search with its pause.
+// the media row's menu; and search with its pause, over texts spelled with
+// either keyboard's letters.
 #include "app/config/Config.h"
 #include "app/look/Icons.h"
 #include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "library/SCourse.h"
+#include "library/SearchFold.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WSegHead.h"
@@ -48,6 +50,37 @@ bool Filtered(QWidget* widget)
     return widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden();
 }
 
+QJsonObject TextItem(int n, const char* name, const char* description = "")
+{
+    return {{"_id", QStringLiteral("f01d00000000000000000%1").arg(n, 3, 10, QLatin1Char('0'))},
+            {"type", "txt"},
+            {"stat", 1},
+            {"name", QString::fromUtf8(name)},
+            {"desc", QString::fromUtf8(description)}};
+}
+
+QJsonObject SegmentItem(int n, const char* name, const char* description)
+{
+    QJsonObject segment = TextItem(n, name, description);
+    segment.insert("type", "seg");
+    return segment;
+}
+
+// A course whose titles are spelled with Arabic and Persian letters, digits
+// and marks: segment A holds rows 1 to 3, segment B rows 4 to 7.
+QJsonArray FoldedCourse()
+{
+    return {SegmentItem(100, "فصل اول", ""),
+            TextItem(1, "كتاب عربي"),
+            TextItem(2, "کتاب فارسی"),
+            TextItem(3, "درس ۱۲: مدرسة"),
+            SegmentItem(101, "Chapter TWO", "Written in <b>ENGLISH</b>"),
+            TextItem(4, "آموزش مؤثر"),
+            TextItem(5, "می\u200cخواهم بنویسم"),
+            TextItem(6, "کـــلاس دَرْس"),
+            TextItem(7, "Lesson ٣")};
+}
+
 QStringList MenuTexts(QMenu* menu)
 {
     QStringList texts;
@@ -84,6 +117,32 @@ class TestCourseScreen : public QObject {
     }
 
     WContent* Row(int number) const { return screen->Rows().at(number - 1); }
+
+    SCourse& LoadFolded()
+    {
+        screen = std::make_unique<SCourse>();
+        screen->resize(350, 700);
+        screen->Load(QDir(folder.path()), QJsonObject(), FoldedCourse(), QJsonObject());
+        screen->show();
+        return *screen;
+    }
+
+    // What a search left in sight: "A" and "B" for the segments, numbers
+    // for the rows.
+    QStringList Unfiltered()
+    {
+        QStringList shown;
+        const QVector<WSegment*>& segments = screen->Segments();
+        for (int index = 0; index < segments.size(); ++index) {
+            if (!Filtered(segments.at(index)))
+                shown << QString(QChar('A' + index));
+        }
+        for (int number = 1; number <= screen->RowCount(); ++number) {
+            if (!Filtered(Row(number)))
+                shown << QString::number(number);
+        }
+        return shown;
+    }
 
     QList<WSegment*> Segments() const
     {
@@ -439,9 +498,11 @@ private slots:
         QVERIFY(!Filtered(Row(3)));
         QVERIFY(Filtered(Row(2)));
 
-        // Segment copies are not lower-cased, and queries always are.
+        // Segment titles match whatever the case of their letters.
         course.Search("getting");
-        QVERIFY(Filtered(segments.at(0)));
+        QVERIFY(!Filtered(segments.at(0)));
+        QVERIFY(Filtered(Row(2)));
+        QVERIFY(Filtered(Row(3)));
 
         course.Search(QString());
         for (WContent* row : course.Rows())
@@ -475,6 +536,68 @@ private slots:
         QCOMPARE(course.Row(8)->Gate(), course.Row(7));
         QVERIFY(segments.at(2)->Built());
         QVERIFY(!segments.at(0)->Built() || course.Row(7)->Gate() == course.Row(3));
+    }
+
+    // Every query is typed as the learner might; the copies and the query
+    // are folded alike, so either spelling finds the other.
+    void foldedSearch_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("shown");
+        const auto row = [](const char* name, const char* query, const char* shown) {
+            QTest::newRow(name) << QString::fromUtf8(query) << QString::fromLatin1(shown);
+        };
+        row("persian kaf finds both", "کتاب", "A 1 2");
+        row("arabic kaf finds both", "كتاب", "A 1 2");
+        row("persian yeh finds arabic", "عربی", "A 1");
+        row("arabic yeh finds persian", "فارسي", "A 2");
+        row("ascii digits", "12", "A 3");
+        row("persian digits", "۱۲", "A 3");
+        row("heh finds teh marbuta", "مدرسه", "A 3");
+        row("alef finds alef with madda", "اموزش", "B 4");
+        row("waw finds waw with hamza", "موثر", "B 4");
+        row("without the non-joiner", "میخواهم", "B 5");
+        row("with the non-joiner", "می\u200cخواهم", "B 5");
+        row("tatweel and harakat", "کلاس درس", "B 6");
+        row("arabic-indic digit", "lesson 3", "B 7");
+        row("capitals in a query", "LESSON ۳", "B 7");
+        row("segment title in other case", "chapter two", "B");
+        row("segment description in other case", "english", "B");
+        row("direction mark before the query", "\u200fکتاب", "A 1 2");
+        row("nowhere", "کتابخانه", "");
+        row("only marks", "\u200c\u0640", "A B 1 2 3 4 5 6 7");
+    }
+
+    void foldedSearch()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, shown);
+        LoadFolded();
+        screen->Search(SearchFold::Fold(query));
+        QCOMPARE(Unfiltered().join(' '), shown);
+    }
+
+    // The field folds what is typed: a title written with one keyboard's
+    // yeh and kaf is found by typing the other's.
+    void typedSearchWithTheOtherKeyboard_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("arabic keyboard") << QString::fromUtf8("كتاب فارسي") << "A 2";
+        QTest::newRow("persian keyboard") << QString::fromUtf8("کتاب عربی") << "A 1";
+    }
+
+    void typedSearchWithTheOtherKeyboard()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        SCourse& course = LoadFolded();
+        course.SearchButton()->click();
+        SideFixture::Type(course.Field(), typed);
+        QCOMPARE(course.Field()->text(), typed);
+        QVERIFY(!course.Scroll()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(course.Scroll()->isVisible(), 5000);
+        QCOMPARE(Unfiltered().join(' '), shown);
     }
 
     void typedSearchOverTheCourse()

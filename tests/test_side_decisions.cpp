@@ -1,4 +1,5 @@
-// The plain decisions of the side area: row texts, search matching, course
+// The plain decisions of the side area: row texts, the search fold, search
+// matching, course
 // links, what "Delete Files" removes, the night window choices, the media
 // menu's entries and the folder of a new course.
 #include "library/CourseAdder.h"
@@ -8,6 +9,7 @@
 #include "library/MediaMenu.h"
 #include "library/RowText.h"
 #include "library/SearchFilter.h"
+#include "library/SearchFold.h"
 #include "settings/NightWindow.h"
 #include "store/Database.h"
 #include "store/PictureStore.h"
@@ -133,6 +135,58 @@ private slots:
                  QStringLiteral("<style>a {color: #FF0}</style><div dir='rtl' style='line-height: 1.1;'><b>x</b></div>"));
         QCOMPARE(RowText::Block(QStringLiteral("<p>y</p>"), true),
                  QStringLiteral("<div dir='ltr' style='line-height: 1.1;'><p>y</p></div>"));
+    }
+
+    void searchFold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        const auto row = [](const char* name, const char* text, const char* folded) {
+            QTest::newRow(name) << QString::fromUtf8(text) << QString::fromUtf8(folded);
+        };
+        row("latin capitals", "Deep DIVE Into", "deep dive into");
+        row("arabic yeh", "علي", "علی");
+        row("alef maksura", "موسى", "موسی");
+        row("yeh with hamza", "مسائل", "مسایل");
+        row("persian yeh stays", "ایران", "ایران");
+        row("arabic kaf", "كتاب", "کتاب");
+        row("persian kaf stays", "کتاب", "کتاب");
+        row("teh marbuta", "مدرسة", "مدرسه");
+        row("heh with yeh above", "خانۀ", "خانه");
+        row("heh stays", "ماه", "ماه");
+        row("alef with madda", "آموزش", "اموزش");
+        row("alef with hamza above", "أحمد", "احمد");
+        row("alef with hamza below", "إسلام", "اسلام");
+        row("alef wasla", "ٱلله", "الله");
+        row("waw with hamza", "مؤثر", "موثر");
+        row("zero-width non-joiner", "می\u200cروم", "میروم");
+        row("zero-width joiner", "ه\u200d", "ه");
+        row("tatweel", "کـــتاب", "کتاب");
+        row("fathatan to sukun", "ً ٌ ٍ َ ُ ِ ّ ْ", "       ");
+        row("harakat inside a word", "دَرْسٌ", "درس");
+        row("superscript alef", "هٰذا", "هذا");
+        row("hamza and madda as marks", "ا\u0654 ا\u0655 ا\u0653 ه\u0654", "ا ا ا ه");
+        row("persian digits", "۰۱۲۳۴۵۶۷۸۹", "0123456789");
+        row("arabic-indic digits", "٠١٢٣٤٥٦٧٨٩", "0123456789");
+        row("direction marks", "\u200fدرس \u200eIntro \u061cکلاس", "درس intro کلاس");
+        row("mixed", "\u200fLesson ۱۲: كتابِ عربي\u200cها", "lesson 12: کتاب عربیها");
+        row("html as stored", "<b Class='X'>مدرسة</b>", "<b class='x'>مدرسه</b>");
+        row("other persian letters stay", "پچژگ", "پچژگ");
+        row("kurdish letters stay", "ێۆەڕڵھ", "ێۆەڕڵھ");
+        row("accents stay", "Crème Éclair", "crème éclair");
+        row("punctuation stays", "،؛؟ ... 42!", "،؛؟ ... 42!");
+        row("outside the basic plane stays", "\U0001F4DA \U0001D400", "\U0001F4DA \U0001D400");
+        row("only marks", "\u200c\u0640\u064e", "");
+        row("empty", "", "");
+    }
+
+    void searchFold()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(SearchFold::Fold(text), folded);
+        // Folding what is folded changes nothing.
+        QCOMPARE(SearchFold::Fold(folded), folded);
     }
 
     void searchMatching_data()

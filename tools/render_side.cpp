@@ -1,8 +1,9 @@
 // Renders the side area's screens into PNG files, so that they can be looked
 // at: welcome screen, course list (a course with what the learner has done
 // of it and "Continue"), content screen with a current item, an open segment
-// and rows watched, opened and done, search results, download list rows in
-// several states, and the settings. Usage:
+// and rows watched, opened and done, search results (the course list's found
+// through the other keyboard's letters), download list rows in several
+// states, and the settings. Usage:
 //   render_side <English|Farsi|...> <output folder>
 // Each screen is drawn at the side area's width (350) and at the full width
 // of a narrow window (598), into <output>/<language>-<screen>-<width>.png.
@@ -12,6 +13,7 @@
 #include "downloads/WDownload.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
+#include "library/SearchFold.h"
 #include "library/WContent.h"
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
@@ -133,6 +135,16 @@ int main(int argc, char** argv)
                                1);
         side.ShowCourses();
         Save(side, output, language, QStringLiteral("courses"), width, 480);
+
+        // Typed with the Arabic keyboard's kaf and yeh; the tile is written
+        // with the Persian keyboard's.
+        SCourses* list = side.Courses();
+        const QString typed = QStringLiteral("عكاسي");
+        list->SearchButton()->click();
+        list->Field()->setText(typed);
+        list->Search(SearchFold::Fold(typed));
+        Save(side, output, language, QStringLiteral("search-folded"), width, 480);
+        list->CloseButton()->click();
 
         side.OpenCourse(storage.filePath(QStringLiteral("course")), course.value(QStringLiteral("info")).toObject(),
                         course.value(QStringLiteral("data")).toArray(), course.value(QStringLiteral("user")).toObject(),

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTranslator>
 #include <QVariant>
 
@@ -119,6 +120,12 @@ bool SideFixture::Press(WDialog* dialog, const QString& button)
         }
     }
     return false;
+}
+
+void SideFixture::Type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 void SideFixture::CloseDialogs()

@@ -15,6 +15,7 @@ Q_DECLARE_METATYPE(QSqlError)
 
 class Config;
 class QTranslator;
+class QWidget;
 class WDialog;
 
 // What the side area's tests share: a fresh database in the test's own data
@@ -52,6 +53,9 @@ public:
     static bool Press(WDialog* dialog, const QString& button);
     // Closes every open dialog without pressing anything.
     static void CloseDialogs();
+    // Types text into a widget one character at a time, as a keyboard does,
+    // whatever its script (QTest::keyClicks types Latin-1 only).
+    static void Type(QWidget* widget, const QString& text);
 
 private:
     TestEnv env;
