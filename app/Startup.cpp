@@ -144,6 +144,8 @@ int Startup::DatabaseFailed(DatabaseFailure failure)
 {
     WDialog dialog(nullptr);
     dialog.AddButton(QObject::tr("Close APP"), nullptr);
+    // A database of a newer program is not this program's to reset: the
+    // newer program may still be started on it.
     if (failure == DatabaseFailure::Unreadable) {
         // The file is kept until the user explicitly asks for a fresh one.
         dialog.AddButton(ResetCaption(), [] { ResetDatabase(); });

@@ -26,11 +26,20 @@ QVector<ViewingSpans::Span> ViewingSpans::Stop()
     position = 0;
     start = 0;
     known = false;
+    watched = WatchedSeconds();
     return recorded;
+}
+
+WatchedSeconds ViewingSpans::Watched() const
+{
+    WatchedSeconds played = watched;
+    played.Add(start, position);
+    return played;
 }
 
 void ViewingSpans::EndStretch()
 {
+    watched.Add(start, position);
     if (position - start > UnitSeconds)
         spans.append({Unit(start), Unit(position)});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/WatchedSeconds.h"
+
 #include <QByteArray>
 #include <QPair>
 #include <QVector>
@@ -8,6 +10,8 @@
 // What the learner watched of the playing media item: each stretch played
 // without a seek, in units of five seconds, once it is longer than five
 // seconds. The stretches of an item make its viewing report when it stops.
+// The same stretches, to the second and however short, are what the learner
+// has watched of the item in this play.
 class ViewingSpans {
 public:
     using Span = QPair<qint16, qint16>;
@@ -25,6 +29,8 @@ public:
     // failed before it got that far).
     bool Known() const { return known; }
     const QVector<Span>& Recorded() const { return spans; }
+    // The seconds played in this play so far, the running stretch included.
+    WatchedSeconds Watched() const;
 
     // A second in five-second units, rounded to the nearest unit.
     static qint16 Unit(int seconds);
@@ -39,4 +45,5 @@ private:
     int start = 0;
     bool known = false;
     QVector<Span> spans;
+    WatchedSeconds watched;
 };

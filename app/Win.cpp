@@ -37,6 +37,7 @@
 #include "playback/Decoder.h"
 #include "store/Database.h"
 #include "store/PositionStore.h"
+#include "store/ProgressStore.h"
 #include "store/UserStates.h"
 
 #include <QCloseEvent>
@@ -222,6 +223,9 @@ void Win::ConnectSide()
 {
     connect(side, &WSide::Open, this, [this](const QByteArray& library, const QByteArray& course) {
         Course(library, course);
+    });
+    connect(side, &WSide::Continue, this, [this](const QByteArray& library, const QByteArray& course) {
+        Course(library, course, true);
     });
     connect(side, &WSide::LinkGiven, this, &Win::OpenLink);
     // The course a link added is opened right after its check ends; a link
@@ -591,9 +595,9 @@ void Win::dropEvent(QDropEvent* event)
 
 // ---------------------------------------------------------------- courses
 
-void Win::Course(const QByteArray& library, const QByteArray& course, bool)
+void Win::Course(const QByteArray& library, const QByteArray& course, bool continuing)
 {
-    const int opening = state.Open(library, course);
+    const int opening = state.Open(library, course, continuing);
     if (opening == 0)
         return;
     setCursor(Qt::WaitCursor);
@@ -649,7 +653,7 @@ void Win::Refreshed(QNetworkReply* reply, const CourseStore::Course& row, int op
     QCoreApplication::processEvents();
     courseTitle = documents.info.value(QLatin1String("name")).toString();
     userState = documents.userState;
-    side->OpenCourse(storage, documents.info, documents.data, documents.userState);
+    side->OpenCourse(storage, documents.info, documents.data, documents.userState, ProgressStore::Course(lid, cid));
     main->ExamOverlay()->Course(lid, cid);
     Opened(0, 0, QString());
     if (resuming && resuming->lid == lid && resuming->cid == cid)
@@ -659,6 +663,10 @@ void Win::Refreshed(QNetworkReply* reply, const CourseStore::Course& row, int op
     ShowCoursePicture(pictures, documents.info.value(QLatin1String("img")).toString());
     CourseImages(network, pictures).Images(documents.data);
     CourseStore::SetLast(lid, cid, started);
+    // Once the player area knows the course's folder: a text's pictures are
+    // looked up there.
+    if (state.TakeContinue())
+        ContinueWith(row.item);
 }
 
 // The player area gets the course's picture folder at once (texts and exams
@@ -741,7 +749,20 @@ void Win::Activate(WContent* item)
         main->Exam(static_cast<WExam*>(item));
         break;
     }
+    Shown(item);
     ReportState();
+}
+
+// The learner reached an item: "Continue" comes back to it, and a text is
+// done once opened.
+void Win::Shown(const WContent* item)
+{
+    const QByteArray& id = item->Row().id;
+    if (id.isEmpty())
+        return;
+    CourseStore::SetItem(state.Lid(), state.Cid(), id);
+    if (item->Row().kind == ContentRow::TextKind && ProgressStore::SetOpened(state.Lid(), state.Cid(), id))
+        side->Course()->Opened(id);
 }
 
 void Win::StopItem(bool keepArea, bool ending)
@@ -769,6 +790,7 @@ void Win::StopMedia(const QByteArray& id, bool ending)
     // An item stopped before it reported a position keeps the one saved before.
     if (viewing.Known())
         PositionStore::Save(id, viewing.Position());
+    KeepWatched(id, viewing.Watched());
     const QVector<ViewingSpans::Span> spans = viewing.Stop();
     main->Foot()->Position(0);
     if (!spans.isEmpty())
@@ -776,6 +798,18 @@ void Win::StopMedia(const QByteArray& id, bool ending)
     decoder->Stop(ending);
     side->Downloads()->SetPlaying(QByteArray());
     side->Downloads()->SetPaused(false);
+}
+
+// What this play watched joins what earlier plays watched of the item; it
+// stays here and is never sent.
+void Win::KeepWatched(const QByteArray& id, const WatchedSeconds& played)
+{
+    if (played.IsEmpty())
+        return;
+    WatchedSeconds seen = WatchedSeconds::FromBytes(ProgressStore::Seen(state.Lid(), state.Cid(), id));
+    seen.Add(played);
+    if (ProgressStore::SetSeen(state.Lid(), state.Cid(), id, seen.Bytes()))
+        side->Course()->Watched(id, seen);
 }
 
 void Win::DeleteFiles(WMedia* item)
@@ -823,6 +857,7 @@ void Win::ExamDone(WExam* exam, const QByteArray& result)
         return;
     userState = ExamRules::WithPassed(userState, exam->Row().id);
     UserStates::Store(state.Lid(), userState);
+    side->Course()->Passed(exam->Row().id);
 }
 
 void Win::ExamRunning(bool on)
@@ -876,6 +911,20 @@ void Win::Resume(const ExamStore::Attempt& attempt)
     row->SetCurrent(true);
     main->Exam(exam);
     main->ExamOverlay()->Resume(exam, attempt);
+    Shown(row);
+}
+
+// The course's last item again, as a click on its row would show it: a media
+// item plays from where it was left when the "Continue Playback" setting is
+// on (as every play does) and from its start when it is off; a gate not
+// passed blocks it. An item the course no longer shows leaves the course
+// open with nothing shown.
+void Win::ContinueWith(const QByteArray& id)
+{
+    SCourse* course = side->Course();
+    const int index = course->IndexOf(id);
+    if (index >= 0)
+        Activate(course->Row(index));
 }
 
 // A message of the server: never over a running exam (it waits until the

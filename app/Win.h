@@ -60,7 +60,9 @@ public:
     bool DbError(const QSqlError& error);
 
     // Opens a course of the library; ignored while one is open or opening.
-    void Course(const QByteArray& lid, const QByteArray& cid, bool unused = false);
+    // Continuing then shows the item of the course the learner was shown
+    // last, as a click on its row would.
+    void Course(const QByteArray& lid, const QByteArray& cid, bool continuing = false);
     // Ends an opening: kind 0 after success, else that error is shown.
     void Opened(int kind, int code, const QString& text);
     void CloseCourse();
@@ -136,6 +138,9 @@ private:
     void OpenPendingLink();
     void ResumeAttempt();
     void Resume(const ExamStore::Attempt& attempt);
+    void ContinueWith(const QByteArray& id);
+    void Shown(const WContent* item);
+    void KeepWatched(const QByteArray& id, const WatchedSeconds& played);
     // The row of the open course's content screen that an item of the state
     // names; none when the screen no longer holds it.
     WContent* RowOf(const std::optional<WinState::Item>& item) const;

@@ -1,5 +1,7 @@
 #include "app/WinState.h"
 
+#include <utility>
+
 bool WinState::CourseOpen() const
 {
     return screen != Screen::NoCourse && screen != Screen::Opening;
@@ -16,21 +18,30 @@ bool WinState::Plays(const QByteArray& id) const
     return MediaShown() && screen != Screen::MediaFailed && current && current->id == id;
 }
 
-int WinState::Open(const QByteArray& library, const QByteArray& course)
+int WinState::Open(const QByteArray& library, const QByteArray& course, bool continueThen)
 {
     if (screen != Screen::NoCourse)
         return 0;
     lid = library;
     cid = course;
     Enter(Screen::Opening, std::nullopt);
+    continuing = continueThen;
     return ++openings;
+}
+
+// Every move but the opening's success forgets the wish.
+bool WinState::TakeContinue()
+{
+    return screen == Screen::Idle && std::exchange(continuing, false);
 }
 
 bool WinState::Opened(int opening, bool success)
 {
     if (!IsOpening(opening))
         return false;
+    const bool continueThen = continuing && success;
     Enter(success ? Screen::Idle : Screen::NoCourse, std::nullopt);
+    continuing = continueThen;
     return true;
 }
 
@@ -52,6 +63,7 @@ void WinState::Enter(Screen next, const std::optional<Item>& item)
     screen = next;
     current = item;
     gate.reset();
+    continuing = false;
     ++page;
 }
 

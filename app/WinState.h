@@ -59,7 +59,8 @@ public:
     bool Plays(const QByteArray& id) const;
 
     // Course: NoCourse → Opening; the opening's number, or 0 when refused.
-    int Open(const QByteArray& library, const QByteArray& course);
+    // Continuing asks for the course's last item once it is open.
+    int Open(const QByteArray& library, const QByteArray& course, bool continuing = false);
     // Opening → Idle (success) or NoCourse; false for another opening's end.
     bool Opened(int opening, bool success);
     // Any course screen but a running exam → NoCourse.
@@ -67,6 +68,10 @@ public:
     bool IsOpening(int opening) const { return screen == Screen::Opening && opening == openings; }
     // The number of the last opening (kept once the course is open).
     int Opening() const { return openings; }
+    // Whether the last item is to be shown now: once, after an opening that
+    // asked for it has succeeded, and only while the course shows nothing
+    // yet (an attempt that went on, or an item the learner chose, comes first).
+    bool TakeContinue();
 
     // Items; each is refused (false) while an attempt runs or no course is open.
     bool Block(const Item& exam);
@@ -111,6 +116,7 @@ private:
     std::optional<Item> current;
     std::optional<Item> gate;
     int openings = 0;
+    bool continuing = false;
     quint64 page = 0;
     quint64 play = 0;
     std::optional<Notice> held;

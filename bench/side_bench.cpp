@@ -1,11 +1,17 @@
 // Builds the content screen of a generated course of 5,000 items in 50
-// segments from its JSON documents, and runs search filter passes over it;
-// each against parsing the same documents with QJsonDocument in the same
-// run. Prints the medians and the ratios.
+// segments from its JSON documents, without and with what a learner has done
+// of it (read from the database as the window reads it), runs search filter
+// passes over it, and builds the course list that holds it; each against parsing the same documents with
+// QJsonDocument in the same run. Prints the medians and the ratios, and the
+// build with progress against the build without.
 // Usage: side_bench [runs]   (offscreen is fine)
 #include "library/SCourse.h"
+#include "library/SCourses.h"
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
+#include "library/WatchedSeconds.h"
+#include "store/ProgressStore.h"
+#include "store/Transaction.h"
 #include "support/SideFixture.h"
 
 #include <QApplication>
@@ -69,6 +75,28 @@ QByteArray Items()
     return QJsonDocument(items).toJson(QJsonDocument::Compact);
 }
 
+// A learner half way through: every other media item watched in part, a
+// third of them to the end, every other text opened.
+void StoreProgress(const QByteArray& lid, const QByteArray& cid)
+{
+    Transaction storing;
+    for (int n = 0; n < Segments * ItemsPerSegment; ++n) {
+        const QByteArray id = QByteArray::fromHex(Id(n + 1000).toLatin1());
+        const QJsonObject item = Item(n);
+        const QString type = item.value("type").toString();
+        if ((type == QLatin1String("vid") || type == QLatin1String("aud")) && n % 2 == 0) {
+            WatchedSeconds seen;
+            const int length = item.value("time").toInt() / 1000;
+            seen.Add(0, n % 3 == 0 ? length : length / 3);
+            seen.Add(length / 2, length / 2 + 30);
+            ProgressStore::SetSeen(lid, cid, id, seen.Bytes());
+        } else if ((type == QLatin1String("txt") || type == QLatin1String("dls")) && n % 2 == 0) {
+            ProgressStore::SetOpened(lid, cid, id);
+        }
+    }
+    storing.Commit();
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -104,12 +132,19 @@ int main(int argc, char** argv)
     std::printf("documents: %d items in %d segments, %.1f KiB of JSON\n", Segments * ItemsPerSegment, Segments,
                 items.size() / 1024.0);
 
+    const QByteArray lid(12, '\x0a');
+    const QByteArray cid(12, '\x0c');
+    StoreProgress(lid, cid);
+    SideFixture::AddCourse(lid, cid, folder.path(), info, items, 1);
+    SCourses list;
+    list.resize(350, 800);
+
     SCourse screen;
     screen.resize(350, 800);
     screen.show();
     Settle();
 
-    std::vector<double> parse, build, filter, clear, open, all, filterAll, clearAll;
+    std::vector<double> parse, build, filter, clear, open, all, filterAll, clearAll, buildDone, allDone, tiles;
     for (int run = 0; run < runs; ++run) {
         parse.push_back(Milliseconds([&] {
             const QJsonDocument a = QJsonDocument::fromJson(info);
@@ -118,14 +153,28 @@ int main(int argc, char** argv)
             if (a.isNull() || b.isNull() || c.isNull())
                 std::abort();
         }));
-        // The previous course's rows go before the clock starts.
-        screen.Load(folder, QJsonObject(), QJsonArray(), QJsonObject());
-        Settle();
-        build.push_back(Milliseconds([&] {
-            screen.Load(folder, QJsonDocument::fromJson(info).object(),
-                        QJsonDocument::fromJson(items).array(), QJsonDocument::fromJson(state).object());
-            QCoreApplication::processEvents();
-        }));
+        // The previous course's rows go before the clock starts. The builds
+        // without and with progress take turns in coming first, so that
+        // neither pays for what the other left; the one without comes last
+        // (untimed when it came first), for the steps after it.
+        const auto built = [&](bool withProgress) {
+            screen.Load(folder, QJsonObject(), QJsonArray(), QJsonObject());
+            Settle();
+            return Milliseconds([&] {
+                screen.Load(folder, QJsonDocument::fromJson(info).object(), QJsonDocument::fromJson(items).array(),
+                            QJsonDocument::fromJson(state).object(),
+                            withProgress ? ProgressStore::Course(lid, cid) : QVector<ProgressStore::Item>());
+                QCoreApplication::processEvents();
+            });
+        };
+        if (run % 2 == 0) {
+            build.push_back(built(false));
+            buildDone.push_back(built(true));
+            built(false);
+        } else {
+            buildDone.push_back(built(true));
+            build.push_back(built(false));
+        }
         Settle();
         filter.push_back(Milliseconds([&] { screen.Search(QStringLiteral("part 12 ")); }));
         clear.push_back(Milliseconds([&] { screen.Search(QString()); }));
@@ -140,6 +189,15 @@ int main(int argc, char** argv)
         }));
         filterAll.push_back(Milliseconds([&] { screen.Search(QStringLiteral("part 12 ")); }));
         clearAll.push_back(Milliseconds([&] { screen.Search(QString()); }));
+
+        built(true);
+        Settle();
+        allDone.push_back(Milliseconds([&] {
+            screen.Rows();
+            QCoreApplication::processEvents();
+        }));
+        tiles.push_back(Milliseconds([&] { list.Load(); }));
+        Settle();
     }
     const double reference = Median(parse);
     std::printf("%-44s %8.2f ms\n", "QJsonDocument parse (reference)", reference);
@@ -153,5 +211,10 @@ int main(int argc, char** argv)
     print("every row made (worst case)", all);
     print("filter pass \"part 12 \" (every row made)", filterAll);
     print("filter pass, empty query (every row made)", clearAll);
+    print("content screen built with progress (closed)", buildDone);
+    print("every row made, with progress", allDone);
+    print("course list with this course, its progress", tiles);
+    std::printf("%-44s %8.2f\n", "built with progress / built without", Median(buildDone) / Median(build));
+    std::printf("%-44s %8.2f\n", "every row, with progress / without", Median(allDone) / Median(all));
     return 0;
 }

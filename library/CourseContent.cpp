@@ -233,6 +233,17 @@ QVector<QByteArray> CourseContent::MediaIds(const QJsonArray& items)
     return ids;
 }
 
+int CourseContent::IndexOf(const QByteArray& id) const
+{
+    if (id.isEmpty())
+        return -1;
+    for (int index = 0; index < rows.size(); ++index) {
+        if (rows.at(index).id == id)
+            return index;
+    }
+    return -1;
+}
+
 int CourseContent::AddSegment(const QJsonObject& item)
 {
     ContentSegment segment;

@@ -34,6 +34,10 @@ public:
     // hidden item may have files from before), each once.
     static QVector<QByteArray> MediaIds(const QJsonArray& items);
 
+    // The index of the row of the item with this identifier; -1 when no
+    // shown row has it.
+    int IndexOf(const QByteArray& id) const;
+
     QVector<ContentRow> rows;
     QVector<ContentSegment> segments;
     QVector<Entry> topLevel;

@@ -4,6 +4,7 @@
 #include "app/look/Elision.h"
 #include "app/look/Theme.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 
@@ -68,6 +69,13 @@ QString RowText::Description(const QString& html, bool leftToRight)
 {
     return QStringLiteral("<style>a {color: ") + QLatin1String(Theme::ColorLink) + QStringLiteral("}</style>")
          + Block(html, leftToRight);
+}
+
+QString RowText::Count(int done, int total)
+{
+    if (total <= 0)
+        return QString();
+    return Mark() + QCoreApplication::translate("RowText", "%1 of %2").arg(done).arg(total);
 }
 
 QString RowText::Title(int number, const QString& name)

@@ -29,6 +29,8 @@ public:
     // A description label's rich text: links in the link colour, the HTML
     // in a block of the interface's direction.
     static QString Description(const QString& html, bool leftToRight);
+    // "<done> of <total>" after the direction mark; empty when total is 0.
+    static QString Count(int done, int total);
     // "<number>. <name>", elided, after the direction mark.
     static QString Title(int number, const QString& name);
 };

@@ -4,6 +4,7 @@
 #include "library/CourseContent.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
+#include "library/WSegHead.h"
 #include "library/WSegment.h"
 #include "library/WText.h"
 
@@ -30,6 +31,7 @@ WContent* SCourse::MakeRow(int index, QWidget* parent, WSegment* holder)
     }
     rows[index] = widget;
     widget->SetSegment(holder);
+    widget->ShowProgress(progress.Share(index), progress.Done(index));
     // The gate comes before the row, so making it never comes back here.
     if (row.gate >= 0)
         widget->SetGate(static_cast<WExam*>(Row(row.gate)));
@@ -38,11 +40,12 @@ WContent* SCourse::MakeRow(int index, QWidget* parent, WSegment* holder)
 }
 
 void SCourse::Load(const QDir& courseFolder, const QJsonObject& info, const QJsonArray& items,
-                   const QJsonObject& userState)
+                   const QJsonObject& userState, const QVector<ProgressStore::Item>& done)
 {
     ResetSearch();
     folder = courseFolder;
     content = std::make_shared<const CourseContent>(CourseContent::Parse(folder, items, userState));
+    progress = CourseProgress(*content, done);
     rows = QVector<WContent*>(content->rows.size(), nullptr);
     segments.clear();
     topLevel.clear();
@@ -55,8 +58,10 @@ void SCourse::Load(const QDir& courseFolder, const QJsonObject& info, const QJso
     const WSegment::RowMaker make = [this](int row, WSegment* holder) {
         return MakeRow(row, holder->Container(), holder);
     };
-    for (int index = 0; index < content->segments.size(); ++index)
+    for (int index = 0; index < content->segments.size(); ++index) {
         segments.append(new WSegment(content, index, make, list));
+        ShowCount(index);
+    }
     for (const CourseContent::Entry& entry : content->topLevel) {
         WSearch* widget = nullptr;
         if (entry.segment)
@@ -77,15 +82,48 @@ WContent* SCourse::Row(int index)
     return rows.at(index);
 }
 
+void SCourse::ShowProgress(int index)
+{
+    if (rows.at(index))
+        rows.at(index)->ShowProgress(progress.Share(index), progress.Done(index));
+    const int segment = content->rows.at(index).segment;
+    if (segment >= 0)
+        ShowCount(segment);
+}
+
+void SCourse::ShowCount(int segment)
+{
+    const CourseProgress::Count count = progress.Of(content->segments.at(segment).rows);
+    segments.at(segment)->Head()->SetCount(count.done, count.total);
+}
+
+void SCourse::Change(const QByteArray& id, const std::function<void(int)>& change)
+{
+    const int index = IndexOf(id);
+    if (index < 0)
+        return;
+    change(index);
+    ShowProgress(index);
+}
+
+void SCourse::Watched(const QByteArray& id, const WatchedSeconds& seen)
+{
+    Change(id, [this, &seen](int index) { progress.SetWatched(index, seen); });
+}
+
+void SCourse::Opened(const QByteArray& id)
+{
+    Change(id, [this](int index) { progress.SetOpened(index); });
+}
+
+void SCourse::Passed(const QByteArray& id)
+{
+    Change(id, [this](int index) { progress.SetPassed(index); });
+}
+
 int SCourse::IndexOf(const QByteArray& id) const
 {
-    if (!content || id.isEmpty())
-        return -1;
-    for (int index = 0; index < content->rows.size(); ++index) {
-        if (content->rows.at(index).id == id)
-            return index;
-    }
-    return -1;
+    return content ? content->IndexOf(id) : -1;
 }
 
 const QVector<WContent*>& SCourse::Rows()

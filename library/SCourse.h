@@ -1,12 +1,15 @@
 #pragma once
 
+#include "library/CourseProgress.h"
 #include "library/WMediaType.h"
 #include "library/WSPane.h"
+#include "store/ProgressStore.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class CourseContent;
@@ -16,9 +19,10 @@ class WSearch;
 class WSegment;
 
 // The content screen of the open course: its segments and item rows, built
-// from the course documents. It shows and forwards; what a click does is
-// item activation's decision. The rows of a segment are made when the
-// segment first opens or a row of it is asked for.
+// from the course documents, with what the learner has done of them. It
+// shows and forwards; what a click does is item activation's decision. The
+// rows of a segment are made when the segment first opens or a row of it is
+// asked for.
 class SCourse : public WSPane {
     Q_OBJECT
 
@@ -26,8 +30,9 @@ public:
     explicit SCourse(QWidget* parent = nullptr);
 
     // Builds the screen of a course (the previous rows are deleted later)
-    // and shows it.
-    void Load(const QDir& folder, const QJsonObject& info, const QJsonArray& items, const QJsonObject& userState);
+    // and shows it; done holds the course's progress rows.
+    void Load(const QDir& folder, const QJsonObject& info, const QJsonArray& items, const QJsonObject& userState,
+              const QVector<ProgressStore::Item>& done = {});
     // How many item rows the course shows.
     int RowCount() const { return rows.size(); }
     // The row of a display position (0-based), made now if needed.
@@ -40,6 +45,14 @@ public:
     // The segments, in display order.
     const QVector<WSegment*>& Segments() const { return segments; }
 
+    // What the learner has done of an item since the screen was built: its
+    // row and its segment's heading show it. An item the screen does not
+    // show changes nothing.
+    void Watched(const QByteArray& id, const WatchedSeconds& seen);
+    void Opened(const QByteArray& id);
+    void Passed(const QByteArray& id);
+    const CourseProgress& Progress() const { return progress; }
+
     void Search(const QString& query) override;
 
 signals:
@@ -50,8 +63,13 @@ signals:
 
 private:
     WContent* MakeRow(int index, QWidget* parent, WSegment* holder);
+    void ShowProgress(int index);
+    void ShowCount(int segment);
+    // Changes what is done of the row of an item, and shows it.
+    void Change(const QByteArray& id, const std::function<void(int row)>& change);
 
     std::shared_ptr<const CourseContent> content;
+    CourseProgress progress;
     QDir folder;
     QVector<WContent*> rows;
     QVector<WSegment*> segments;

@@ -1,10 +1,15 @@
 #include "library/SCourses.h"
 
 #include "controls/BButton.h"
+#include "library/CourseContent.h"
+#include "library/CourseProgress.h"
 #include "library/SearchFilter.h"
 #include "library/WCourse.h"
+#include "store/ProgressStore.h"
+#include "store/UserStates.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,8 +40,9 @@ bool SCourses::Load()
         return false;
     }
     for (const CourseStore::Tile& tile : qAsConst(tiles)) {
-        auto* course = new WCourse(tile, content);
+        auto* course = new WCourse(tile, Summary(tile), content);
         connect(course, &WCourse::Open, this, &SCourses::Open);
+        connect(course, &WCourse::Continue, this, &SCourses::Continue);
         connect(course, &WCourse::DeletingFiles, this, &SCourses::DeletingFiles);
         // The tile that asked is deleted by the reload, so it waits a moment.
         connect(course, &WCourse::Deleted, this, [this] { QTimer::singleShot(1, this, &SCourses::CourseDeleted); });
@@ -49,6 +55,14 @@ bool SCourses::Load()
     QCoreApplication::processEvents();
     setEnabled(true);
     return true;
+}
+
+// What the course's content screen would count as done of it.
+CourseProgress::Summary SCourses::Summary(const CourseStore::Tile& tile)
+{
+    const CourseContent content = CourseContent::Parse(QDir(tile.path), QJsonDocument::fromJson(tile.data).array(),
+                                                       UserStates::Load(tile.lid));
+    return CourseProgress::Of(content, ProgressStore::Course(tile.lid, tile.cid), tile.item);
 }
 
 void SCourses::Search(const QString& query)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "library/CourseProgress.h"
 #include "library/WSPane.h"
+#include "store/CourseStore.h"
 
 #include <QByteArray>
 #include <QSqlError>
@@ -9,8 +11,8 @@
 class BButton;
 
 // The course list: a tile per course of the library, most recently opened
-// first. Its header leads to adding a course, the download list and the
-// settings.
+// first, each with what the learner has done of it. Its header leads to
+// adding a course, the download list and the settings.
 class SCourses : public WSPane {
     Q_OBJECT
 
@@ -28,6 +30,8 @@ public:
 
 signals:
     void Open(const QByteArray& lid, const QByteArray& cid);
+    // See WCourse::Continue.
+    void Continue(const QByteArray& lid, const QByteArray& cid);
     void AddCourse();
     void Downloads();
     void Settings();
@@ -38,6 +42,8 @@ signals:
     void DbFailed(const QSqlError& error);
 
 private:
+    static CourseProgress::Summary Summary(const CourseStore::Tile& tile);
+
     BButton* add;
     BButton* downloads;
     BButton* settings;

@@ -5,6 +5,7 @@
 #include "library/RowText.h"
 #include "library/SearchFilter.h"
 #include "library/WSegment.h"
+#include "library/WShare.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,25 +22,25 @@ WContent::WContent(const ContentRow& row, QWidget* parent)
     // The first line is a layout of the row rather than a widget of its own:
     // a course may have thousands of rows, and every widget costs.
     setCursor(Qt::PointingHandCursor);
-    auto* lineLayout = new QHBoxLayout;
-    lineLayout->setContentsMargins(0, 0, 0, 0);
-    lineLayout->setSpacing(0);
+    firstLine = new QHBoxLayout;
+    firstLine->setContentsMargins(0, 0, 0, 0);
+    firstLine->setSpacing(0);
     auto* title = new QLabel(RowText::Title(row.number, row.title), this);
     title->setObjectName(QStringLiteral("name"));
     title->setToolTip(row.title);
-    lineLayout->addWidget(title);
-    lineLayout->addStretch();
+    firstLine->addWidget(title);
+    firstLine->addStretch();
     const QString length = RowText::Duration(row.seconds);
     if (!length.isEmpty()) {
         auto* time = new QLabel(length, this);
         time->setObjectName(QStringLiteral("time"));
         time->setContentsMargins(4, 3, 4, 0);
-        lineLayout->addWidget(time);
+        firstLine->addWidget(time);
     }
     auto* icon = new QLabel(this);
     icon->setPixmap(Icons::Get(row.type));
-    lineLayout->addWidget(icon);
-    layout->addLayout(lineLayout);
+    firstLine->addWidget(icon);
+    layout->addLayout(firstLine);
 }
 
 void WContent::SetCurrent(bool on)
@@ -51,6 +52,29 @@ void WContent::SetCurrent(bool on)
     ShowDescription(on);
     if (segment)
         segment->SetHoldsCurrent(on);
+}
+
+// The line and the mark are made the first time they are needed: most rows
+// of a long course have neither.
+void WContent::ShowProgress(double share, bool done)
+{
+    if (share > 0 && !line) {
+        line = new WShare(this);
+        line->setContentsMargins(0, 4, 0, 0);
+        line->setFixedHeight(6);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, line);
+    }
+    if (line)
+        line->SetShare(share);
+    if (done && !mark) {
+        mark = new QLabel(this);
+        mark->setPixmap(Icons::Get(QStringLiteral("done")));
+        mark->setContentsMargins(0, 0, 4, 0);
+        // After the title's stretch, before the length.
+        firstLine->insertWidget(2, mark);
+    }
+    if (mark)
+        mark->setVisible(done);
 }
 
 // The label is made the first time it is needed: most rows are never

@@ -3,13 +3,17 @@
 #include "library/ContentRow.h"
 #include "library/WSearch.h"
 
+class QHBoxLayout;
 class QLabel;
 class WExam;
 class WSegment;
+class WShare;
 
-// An item row of the content screen: number and title, length and type
-// icon, and the description while the row is current. A left click asks
-// item activation for the row. The plain data it shows is its row.
+// An item row of the content screen: number and title, a mark once the item
+// is done, length and type icon, the share watched of a media item as a
+// slim line under the title, and the description while the row is current.
+// A left click asks item activation for the row. The plain data it shows is
+// its row.
 class WContent : public WSearch {
     Q_OBJECT
 
@@ -30,6 +34,12 @@ public:
     // The description label; none until the row is first current, or when
     // the description has no text.
     QLabel* Description() const { return description; }
+    // What the learner has done of the item: the share watched (a line once
+    // it is above 0; a negative share shows none) and whether it is done.
+    void ShowProgress(double share, bool done);
+    // The line and the mark; none until they are first shown.
+    WShare* ShareLine() const { return line; }
+    QLabel* DoneMark() const { return mark; }
 
     bool Search(const QString& query) override;
 
@@ -45,6 +55,9 @@ private:
     ContentRow row;
     WExam* gate = nullptr;
     WSegment* segment = nullptr;
+    QHBoxLayout* firstLine;
     QLabel* description = nullptr;
+    WShare* line = nullptr;
+    QLabel* mark = nullptr;
     bool current = false;
 };

@@ -11,17 +11,22 @@
 #include "library/SearchFold.h"
 #include "library/StorageView.h"
 #include "library/WAction.h"
+#include "library/WShare.h"
 #include "net/ServerAddress.h"
+#include "store/ProgressStore.h"
+#include "store/Transaction.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
-WCourse::WCourse(const CourseStore::Tile& tile, QWidget* parent)
+WCourse::WCourse(const CourseStore::Tile& tile, const CourseProgress::Summary& progress, QWidget* parent)
     : QWidget(parent), lid(tile.lid), cid(tile.cid), path(tile.path)
 {
     setObjectName(QStringLiteral("course"));
@@ -55,6 +60,32 @@ WCourse::WCourse(const CourseStore::Tile& tile, QWidget* parent)
     layout->addWidget(text);
     layout->addWidget(warning);
     CheckStorage();
+    AddProgress(progress);
+}
+
+void WCourse::AddProgress(const CourseProgress::Summary& progress)
+{
+    if (progress.count.total == 0)
+        return;
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    line = new WShare(this);
+    line->setFixedHeight(3);
+    line->SetShare(progress.count.Share());
+    count = new QLabel(RowText::Count(progress.count.done, progress.count.total), this);
+    count->setObjectName(QStringLiteral("count"));
+    row->addWidget(line, 1);
+    row->addWidget(count);
+    if (progress.continues) {
+        continueButton = new QPushButton(tr("Continue"), this);
+        continueButton->setCursor(Qt::PointingHandCursor);
+        // Keys stay the window's: Space plays and pauses what Continue started.
+        continueButton->setFocusPolicy(Qt::NoFocus);
+        connect(continueButton, &QPushButton::clicked, this, [this] { emit Continue(lid, cid); });
+        row->addWidget(continueButton);
+    }
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
 void WCourse::CheckStorage()
@@ -143,7 +174,11 @@ void WCourse::DeleteFiles()
 void WCourse::ConfirmDeleteCourse()
 {
     Confirm(tr("Delete %1 Course?").arg(lowerTitle.toHtmlEscaped()), tr("Delete Course"), [this] {
+        // What the learner did of the course goes with it; its files stay.
+        Transaction deleting;
         CourseStore::Delete(lid, cid);
+        ProgressStore::Forget(lid, cid);
+        deleting.Commit();
         emit Deleted();
     });
 }

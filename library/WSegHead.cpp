@@ -2,6 +2,7 @@
 
 #include "app/look/Elision.h"
 #include "app/look/Icons.h"
+#include "library/RowText.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -24,18 +25,27 @@ WSegHead::WSegHead(const QString& title, QWidget* parent) : QWidget(parent)
     name = new QLabel(Elision::Elide(title), this);
     name->setObjectName(QStringLiteral("name"));
     name->setToolTip(title);
+    count = new QLabel(this);
+    count->setObjectName(QStringLiteral("count"));
+    count->setContentsMargins(4, 0, 6, 0);
     arrow = new QLabel(this);
     fade = new QGraphicsOpacityEffect(arrow);
     fade->setOpacity(1.0);
     arrow->setGraphicsEffect(fade);
     layout->addWidget(name);
     layout->addStretch();
+    layout->addWidget(count);
     layout->addWidget(arrow);
 }
 
 void WSegHead::SetArrow(bool open)
 {
     arrow->setPixmap(Icons::Get(open ? QStringLiteral("dw") : QStringLiteral("uw")));
+}
+
+void WSegHead::SetCount(int done, int total)
+{
+    count->setText(RowText::Count(done, total));
 }
 
 void WSegHead::SetClickable(bool on)

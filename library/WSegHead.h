@@ -5,9 +5,9 @@
 class QGraphicsOpacityEffect;
 class QLabel;
 
-// The clickable heading of a segment: its title and an arrow that shows
-// whether the segment is open. It cannot be clicked while the segment holds
-// the current item.
+// The clickable heading of a segment: its title, how many of its items are
+// done, and an arrow that shows whether the segment is open. It cannot be
+// clicked while the segment holds the current item.
 class WSegHead : public QWidget {
     Q_OBJECT
 
@@ -15,11 +15,14 @@ public:
     WSegHead(const QString& name, QWidget* parent = nullptr);
 
     void SetArrow(bool open);
+    // "<done> of <total>" items of the segment.
+    void SetCount(int done, int total);
     bool Clickable() const { return clickable; }
     // Off dims the arrow: the segment stays open while it holds the current item.
     void SetClickable(bool on);
     QLabel* Name() const { return name; }
     QLabel* Arrow() const { return arrow; }
+    QLabel* Count() const { return count; }
     double ArrowOpacity() const;
 
 signals:
@@ -30,6 +33,7 @@ protected:
 
 private:
     QLabel* name;
+    QLabel* count;
     QLabel* arrow;
     QGraphicsOpacityEffect* fade;
     bool clickable = true;

@@ -49,6 +49,7 @@ WSide::WSide(QNetworkAccessManager& network, QWidget* parent) : QFrame(parent)
     adder = new CourseAdder(network, this, this);
 
     connect(courses, &SCourses::Open, this, &WSide::Open);
+    connect(courses, &SCourses::Continue, this, &WSide::Continue);
     connect(courses, &SCourses::DbFailed, this, &WSide::DbFailed);
     connect(courses, &SCourses::CourseDeleted, this, &WSide::ShowCourses);
     connect(courses, &SCourses::AddCourse, this, &WSide::AskCourseLink);
@@ -131,11 +132,11 @@ void WSide::ShowSettings()
 }
 
 void WSide::OpenCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& items,
-                       const QJsonObject& userState)
+                       const QJsonObject& userState, const QVector<ProgressStore::Item>& done)
 {
     HideCourses();
     HideAll();
-    course->Load(folder, info, items, userState);
+    course->Load(folder, info, items, userState, done);
 }
 
 void WSide::AskCourseLink()

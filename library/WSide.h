@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/WMediaType.h"
+#include "store/ProgressStore.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -45,9 +46,10 @@ public:
     void ShowCourses();
     void ShowDownloads();
     void ShowSettings();
-    // Replaces the course list by the content screen of a course.
+    // Replaces the course list by the content screen of a course (done:
+    // its progress rows).
     void OpenCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& items,
-                    const QJsonObject& userState);
+                    const QJsonObject& userState, const QVector<ProgressStore::Item>& done = {});
     // Asks for a course link; the link goes to the main window (LinkGiven).
     void AskCourseLink();
     // Adds the course of a link, or opens it when it is in the library.
@@ -58,6 +60,8 @@ public:
 signals:
     // A course tile or a newly added course asks to be opened.
     void Open(const QByteArray& lid, const QByteArray& cid);
+    // A course tile's "Continue": the course is to be opened at its last item.
+    void Continue(const QByteArray& lid, const QByteArray& cid);
     // A course link was pasted or dropped here.
     void LinkGiven(const QString& link);
     // Adding a course from its link begins (true) or has ended.

@@ -15,6 +15,8 @@ public:
         QByteArray cid;
         QString path;
         QByteArray info;  // JSON text, possibly not JSON at all
+        QByteArray data;  // JSON text, possibly empty
+        QByteArray item;  // the last item shown of the course; empty for none
     };
     // A whole course row.
     struct Course {
@@ -25,6 +27,7 @@ public:
         QString path;
         qint64 sync = 0;  // 0 while never refreshed
         qint64 last = 0;
+        QByteArray item;  // the last item shown of the course; empty for none
     };
 
     // Every course, most recently opened first. The error of a failed query.
@@ -38,6 +41,8 @@ public:
     // The moment the course was last opened (milliseconds since the epoch).
     static bool SetLast(const QByteArray& lid, const QByteArray& cid, qint64 last);
     static bool SetPath(const QByteArray& lid, const QByteArray& cid, const QString& path);
+    // The item of the course the learner was shown last (its identifier).
+    static bool SetItem(const QByteArray& lid, const QByteArray& cid, const QByteArray& item);
     // The course's documents as a refresh brought them (JSON texts) and the
     // moment of that refresh (milliseconds since the epoch).
     static bool SetContent(const QByteArray& lid, const QByteArray& cid, const QByteArray& info,
@@ -45,6 +50,7 @@ public:
     // The course's storage folder; empty when the course is not in the
     // library (or the query failed).
     static QString Path(const QByteArray& lid, const QByteArray& cid);
-    // Only the course row goes; its files, downloads and saved positions stay.
+    // Only the course row goes (its last item with it); its files, downloads,
+    // saved positions and progress rows stay.
     static bool Delete(const QByteArray& lid, const QByteArray& cid);
 };

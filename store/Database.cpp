@@ -1,5 +1,7 @@
 #include "store/Database.h"
 
+#include "store/Transaction.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -21,6 +23,15 @@ const char* const schema[] = {
     "CREATE TABLE metas (id BLOB, key INTEGER, num INTEGER, buf BLOB, PRIMARY KEY (id, key))",
     "CREATE TABLE configs (key TEXT PRIMARY KEY, val BLOB)",
     "INSERT INTO configs (key, val) VALUES ('ver', '1')",
+};
+
+// Version 2 keeps each course's last item and what the learner has done of
+// each item: the seconds watched of a media item, whether a text was opened.
+constexpr int Newest = 2;
+const char* const upgradeTo2[] = {
+    "ALTER TABLE courses ADD COLUMN item BLOB",
+    "CREATE TABLE progress (lid BLOB, cid BLOB, id BLOB, seen BLOB, opened INTEGER, PRIMARY KEY (lid, cid, id))",
+    "UPDATE configs SET val='2' WHERE key='ver'",
 };
 
 // A file that SQLite cannot read as a database fails even this query; an
@@ -45,6 +56,18 @@ void CreateSchema()
         QSqlQuery query;
         query.exec(QString::fromLatin1(statement));
     }
+}
+
+// Every statement lands, or none does and the file stays as it was.
+bool UpgradeTo2()
+{
+    Transaction upgrade;
+    for (const char* statement : upgradeTo2) {
+        QSqlQuery query;
+        if (!query.exec(QString::fromLatin1(statement)))
+            return false;
+    }
+    return upgrade.Commit();
 }
 
 // Copies the courses of the older database and renames its file so that the
@@ -106,11 +129,17 @@ bool OpenDatabase(DatabaseFailure* failure)
         return fail(DatabaseFailure::Unreadable);
     }
 
-    const int version = SchemaVersion();
-    if (version == 0)
+    // A new file is made as version 1 was and upgraded like any file of
+    // version 1. A newer program's file is never written to.
+    int version = SchemaVersion();
+    if (version == 0) {
         CreateSchema();
-    else if (version != 1)
-        return true;
+        version = 1;
+    }
+    if (version > Newest || (version == 1 && !UpgradeTo2())) {
+        db.close();
+        return fail(DatabaseFailure::Unusable);
+    }
     ImportOlder(folder);
     return true;
 }

@@ -9,10 +9,12 @@ enum class DatabaseFailure {
     None,
     CannotOpen,  // the folder or file cannot be created or opened
     Unreadable,  // the file exists but is not a readable SQLite database
+    Unusable,    // a newer program's database, or one whose upgrade failed; left as it was
 };
 
-// Opens or creates the database, creates the schema on first use and imports
-// the courses of an older "vt.db". Returns false when the program cannot use it.
+// Opens or creates the database, creates the schema on first use, upgrades
+// an older schema and imports the courses of an older "vt.db". Returns false
+// when the program cannot use it.
 bool OpenDatabase(DatabaseFailure* failure = nullptr);
 
 // The folder that holds the database (created by OpenDatabase).

@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(config.rateStep, 5);
         QSqlQuery query(QStringLiteral("SELECT val FROM configs WHERE key='ver'"));
         QVERIFY(query.next());
-        QCOMPARE(query.value(0).toByteArray(), QByteArray("1"));
+        QCOMPARE(query.value(0).toByteArray(), QByteArray("2"));
     }
 };
 

@@ -13,9 +13,14 @@
 #include "library/SearchFold.h"
 #include "library/WAction.h"
 #include "library/WCourse.h"
+#include "library/WShare.h"
 #include "library/WSide.h"
+#include "library/WatchedSeconds.h"
 #include "settings/SSettings.h"
+#include "store/CourseStore.h"
 #include "store/PictureStore.h"
+#include "store/ProgressStore.h"
+#include "store/UserStates.h"
 #include "support/SideFixture.h"
 #include "support/UrlCatcher.h"
 
@@ -321,6 +326,7 @@ private slots:
         SideFixture::AddCourse(Lid, Cid(1), folder,
                                QJsonDocument(course.value("info").toObject()).toJson(QJsonDocument::Compact),
                                QJsonDocument(course.value("data").toArray()).toJson(QJsonDocument::Compact), 1);
+        QVERIFY(ProgressStore::SetOpened(Lid, Cid(1), QByteArray::fromHex("c0ffee000000000000000001")));
         Side();
         std::unique_ptr<QMenu> menu(Tile(Cid(1))->BuildMenu());
         Choose(menu.get(), "Delete Files");
@@ -336,6 +342,8 @@ private slots:
         QCOMPARE(dir.entryList(QDir::Files), QStringList{"my thesis.docx"});
         QCOMPARE(QDir(folder + "/data").entryList(QDir::Files), (QStringList{"podcast.png", "scan.png"}));
         QCOMPARE(SideFixture::Count("courses"), 1);
+        // What the learner did of the course is not a file.
+        QCOMPARE(SideFixture::Count("progress"), 1);
         QVERIFY(SideFixture::Dialogs().isEmpty());
     }
 
@@ -351,6 +359,10 @@ private slots:
         download.addBindValue(QByteArray(12, '\x03'));
         QVERIFY(download.exec());
         QVERIFY(QSqlQuery().exec("INSERT INTO metas (id, key, num) VALUES (x'0303', 0, 42)"));
+        for (char course : {1, 2}) {
+            QVERIFY(ProgressStore::SetOpened(Lid, Cid(course), QByteArray(12, '\x01')));
+            QVERIFY(ProgressStore::SetSeen(Lid, Cid(course), QByteArray(12, '\x03'), "seen"));
+        }
 
         WSide& area = Side();
         // The menus belong to their tiles, which the reload deletes.
@@ -361,6 +373,10 @@ private slots:
         QCOMPARE(SideFixture::Count("courses"), 1);
         QCOMPARE(SideFixture::Count("downloads"), 1);
         QCOMPARE(SideFixture::Count("metas"), 1);
+        // Its progress goes with it; the other course keeps its own.
+        QCOMPARE(SideFixture::Count("progress"), 2);
+        QCOMPARE(ProgressStore::Course(Lid, Cid(1)).size(), 0);
+        QCOMPARE(ProgressStore::Course(Lid, Cid(2)).size(), 2);
         QVERIFY(QFile::exists(Folder("kept") + "/c0ffee000000000000000003.mave"));
         // The list is rebuilt a moment later, without the course.
         QTRY_COMPARE(Tiles().size(), 1);
@@ -371,6 +387,54 @@ private slots:
         QVERIFY(SideFixture::Press(SideFixture::Dialogs().first(), "Delete Course"));
         QTRY_VERIFY(area.Welcome()->isVisible());
         QVERIFY(!area.Courses()->isVisible());
+    }
+
+    // Each tile shows how many of its course's shown items the learner has
+    // done, and "Continue" when its last item is one of them.
+    void progressAndContinue()
+    {
+        const QJsonObject course = SideFixture::Course();
+        const QByteArray info = QJsonDocument(course.value("info").toObject()).toJson(QJsonDocument::Compact);
+        const QByteArray data = QJsonDocument(course.value("data").toArray()).toJson(QJsonDocument::Compact);
+        const QByteArray introduction = QByteArray::fromHex("c0ffee000000000000000003");
+        SideFixture::AddCourse(Lid, Cid(1), Folder("one"), info, data, 4);
+        SideFixture::AddCourse(Lid, Cid(2), Folder("hidden"), info, data, 3);
+        SideFixture::AddCourse(Lid, Cid(3), Folder("never"), Info("Never refreshed"), 2);
+        SideFixture::AddCourse(Lid, Cid(4), Folder("untouched"), info, data, 1);
+        // The welcome text opened, the podcast (600 s) watched to 90 %, the
+        // first quiz passed; the introduction was shown last.
+        QVERIFY(ProgressStore::SetOpened(Lid, Cid(1), QByteArray::fromHex("c0ffee000000000000000001")));
+        WatchedSeconds podcast;
+        podcast.Add(0, 540);
+        QVERIFY(ProgressStore::SetSeen(Lid, Cid(1), QByteArray::fromHex("c0ffee000000000000000004"), podcast.Bytes()));
+        UserStates::Store(Lid, QJsonObject{{"exams", QJsonArray{"c0ffee000000000000000005"}}});
+        QVERIFY(CourseStore::SetItem(Lid, Cid(1), introduction));
+        // A last item the course does not show (a hidden draft).
+        QVERIFY(CourseStore::SetItem(Lid, Cid(2), QByteArray::fromHex("c0ffee000000000000000009")));
+        QVERIFY(CourseStore::SetItem(Lid, Cid(3), introduction));
+
+        Side();
+        QCOMPARE(Tile(Cid(1))->Count()->text(), QStringLiteral("\u200E3 of 9"));
+        QCOMPARE(Tile(Cid(1))->ShareLine()->Share(), 3.0 / 9);
+        QVERIFY(Tile(Cid(1))->ContinueButton()->isVisible());
+        QCOMPARE(Tile(Cid(1))->ContinueButton()->text(), QStringLiteral("Continue"));
+        // The exam passed counts in every course of the library entry.
+        QCOMPARE(Tile(Cid(2))->Count()->text(), QStringLiteral("\u200E1 of 9"));
+        QCOMPARE(Tile(Cid(2))->ContinueButton(), nullptr);
+        QCOMPARE(Tile(Cid(3))->Count(), nullptr);
+        QCOMPARE(Tile(Cid(3))->ShareLine(), nullptr);
+        QCOMPARE(Tile(Cid(3))->ContinueButton(), nullptr);
+        QCOMPARE(Tile(Cid(4))->Count()->text(), QStringLiteral("\u200E1 of 9"));
+        QCOMPARE(Tile(Cid(4))->ContinueButton(), nullptr);
+
+        // "Continue" asks for the course at its last item, and only that.
+        QSignalSpy opened(side->Courses(), &SCourses::Open);
+        QSignalSpy continued(side.get(), &WSide::Continue);
+        QTest::mouseClick(Tile(Cid(1))->ContinueButton(), Qt::LeftButton);
+        QCOMPARE(continued.size(), 1);
+        QCOMPARE(continued.first().at(0).toByteArray(), Lid);
+        QCOMPARE(continued.first().at(1).toByteArray(), Cid(1));
+        QCOMPARE(opened.size(), 0);
     }
 
     void searchOverTiles()

@@ -12,13 +12,16 @@
 #include "library/WMedia.h"
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
+#include "library/WShare.h"
 #include "library/WText.h"
+#include "library/WatchedSeconds.h"
 #include "support/SideFixture.h"
 #include "video/WLoad.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
@@ -103,13 +106,13 @@ class TestCourseScreen : public QObject {
     std::unique_ptr<SCourse> screen;
     QTemporaryDir folder;
 
-    SCourse& Load()
+    SCourse& Load(const QVector<ProgressStore::Item>& done = {}, const QJsonObject& user = {})
     {
         const QJsonObject course = SideFixture::Course();
         screen = std::make_unique<SCourse>();
         screen->resize(350, 700);
         screen->Load(QDir(folder.path()), course.value("info").toObject(), course.value("data").toArray(),
-                     course.value("user").toObject());
+                     user.isEmpty() ? course.value("user").toObject() : user, done);
         return *screen;
     }
 
@@ -211,6 +214,59 @@ private slots:
         const QList<QLabel*> labels = Row(2)->findChildren<QLabel*>();
         QCOMPARE(labels.last()->pixmap(Qt::ReturnByValue).toImage(), Icons::Get("vid").toImage());
         QCOMPARE(Icons::Get("vid").size(), QSize(13, 13));
+    }
+
+    // What the learner has done: a mark on each done row, the share watched
+    // of a media row as a line under its title, "n of m" on each segment's
+    // heading; and what is done later shows at once, also on rows made later.
+    void progressOnRowsAndHeadings()
+    {
+        const auto id = [](int n) {
+            return QByteArray::fromHex(QStringLiteral("c0ffee0000000000000000%1").arg(n, 2, 16, QLatin1Char('0')).toLatin1());
+        };
+        WatchedSeconds half;
+        half.Add(0, 30);
+        WatchedSeconds all;
+        all.Add(0, 600);
+        SCourse& course = Load({{id(1), QByteArray(), true}, {id(3), half.Bytes(), false}, {id(4), all.Bytes(), false}},
+                               QJsonObject{{"exams", QJsonArray{"c0ffee000000000000000005"}}});
+        const QList<WSegment*> segments = Segments();
+        const QStringList counts{"\u200E2 of 3", "\u200E0 of 3", "\u200E0 of 2"};
+        for (int segment = 0; segment < 3; ++segment)
+            QCOMPARE(segments.at(segment)->Head()->Count()->text(), counts.at(segment));
+        QVERIFY(!segments.at(2)->Built());
+
+        // Rows by number: a done mark, and the line's share (-1: no line).
+        const auto shows = [&course](int number, bool done, double share) {
+            WContent* row = course.Row(number - 1);
+            const bool marked = row->DoneMark() && row->DoneMark()->isVisibleTo(row);
+            QVERIFY2(marked == done, qPrintable(QStringLiteral("the mark of row %1").arg(number)));
+            QCOMPARE(row->ShareLine() ? row->ShareLine()->Share() : -1.0, share);
+        };
+        shows(1, true, -1);
+        shows(2, false, 30.0 / 59);
+        shows(3, true, 1);
+        shows(4, true, -1);
+        shows(5, false, -1);
+        // The line comes right under the title's line.
+        QCOMPARE(course.Row(1)->layout()->indexOf(course.Row(1)->ShareLine()), 1);
+
+        course.Watched(id(3), all);
+        shows(2, true, 1);
+        QCOMPARE(segments.at(0)->Head()->Count()->text(), QStringLiteral("\u200E3 of 3"));
+        course.Opened(id(8));
+        shows(6, true, -1);
+        QCOMPARE(segments.at(1)->Head()->Count()->text(), QStringLiteral("\u200E1 of 3"));
+        // The last segment's rows are made after the change.
+        QVERIFY(!segments.at(2)->Built());
+        course.Passed(id(15));
+        course.Watched(id(16), all);
+        QCOMPARE(segments.at(2)->Head()->Count()->text(), QStringLiteral("\u200E2 of 2"));
+        shows(8, true, -1);
+        shows(9, true, 1);
+        // An item the screen does not show (a hidden draft) changes nothing.
+        course.Watched(id(9), all);
+        QCOMPARE(course.Progress().Total(), (CourseProgress::Count{7, 9}));
     }
 
     void segmentsAndGates()

@@ -1,4 +1,5 @@
 #include "store/Database.h"
+#include "store/ProgressStore.h"
 #include "support/TestEnv.h"
 
 #include <QDateTime>
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 #include <memory>
 
@@ -31,6 +33,56 @@ class TestDatabase : public QObject {
         while (query.next())
             values << query.value(0).toString();
         return values;
+    }
+
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Every row of a table, its columns joined, in a fixed order; read on
+    // the named connection.
+    static QStringList Rows(const QString& connection, const QString& table, const QString& columns = "*")
+    {
+        QSqlQuery query(QSqlDatabase::database(connection));
+        QStringList rows;
+        if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY 1, 2").arg(columns, table)))
+            return {"no table " + table};
+        while (query.next()) {
+            QStringList values;
+            for (int column = 0; column < query.record().count(); ++column) {
+                const QVariant value = query.value(column);
+                values << (value.isNull() ? QStringLiteral("null") : QString::fromLatin1(value.toByteArray().toHex()));
+            }
+            rows << values.join(',');
+        }
+        return rows;
+    }
+
+    // Runs statements on the database file through a connection of its own.
+    static void Change(const QString& path, const QStringList& statements)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("changer"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            for (const QString& statement : statements)
+                QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("changer"));
+    }
+
+    // The database file of version 1 with rows in every table (made by that
+    // version's creation statements), as this start finds it.
+    QString PlaceVersion1() const
+    {
+        QDir().mkpath(env->DataFolder());
+        const QString path = Db(QStringLiteral("vt5.db"));
+        QFile::copy(QStringLiteral(MARENDO_SOURCE_DIR "/tests/data/v1.db"), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
     }
 
     // An older database with the given course rows.
@@ -67,10 +119,71 @@ private slots:
         QVERIFY(OpenDatabase());
         QVERIFY(QFile::exists(Db(QStringLiteral("vt5.db"))));
         QCOMPARE(Column(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name")),
-                 QStringList({"configs", "courses", "downloads", "metas", "uploads"}));
+                 QStringList({"configs", "courses", "downloads", "metas", "progress", "uploads"}));
         QCOMPARE(Column(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_%'")),
                  QStringList({"uniq"}));
-        QCOMPARE(Column(QStringLiteral("SELECT key || '=' || val FROM configs")), QStringList({"ver=1"}));
+        QCOMPARE(Column(QStringLiteral("SELECT key || '=' || val FROM configs")), QStringList({"ver=2"}));
+        QCOMPARE(Column(QStringLiteral("SELECT name FROM pragma_table_info('courses')")),
+                 QStringList({"lid", "cid", "data", "info", "path", "sync", "star", "last", "item"}));
+        QCOMPARE(Column(QStringLiteral("SELECT name FROM pragma_table_info('progress')")),
+                 QStringList({"lid", "cid", "id", "seen", "opened"}));
+    }
+
+    // A file of version 1 opens as version 2 with every row it had; the
+    // new column and table start empty and take rows.
+    void version1UpgradesKeepingEveryRow()
+    {
+        const QString path = PlaceVersion1();
+        {
+            QSqlDatabase before = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("before"));
+            before.setDatabaseName(QStringLiteral(MARENDO_SOURCE_DIR "/tests/data/v1.db"));
+            before.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            QVERIFY(before.open());
+        }
+        QMap<QString, QStringList> kept;
+        for (const QString& table : {"courses", "downloads", "uploads", "metas", "configs"}) {
+            kept.insert(table, Rows(QStringLiteral("before"), table));
+            QVERIFY2(!kept.value(table).isEmpty(), qPrintable(table + " of the fixture has no rows"));
+        }
+        QSqlDatabase::database(QStringLiteral("before")).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("before"));
+
+        DatabaseFailure failure = DatabaseFailure::CannotOpen;
+        QVERIFY(OpenDatabase(&failure));
+        QCOMPARE(failure, DatabaseFailure::None);
+        const QString open = QSqlDatabase::defaultConnection;
+        QCOMPARE(Rows(open, "courses", "lid, cid, data, info, path, sync, star, last"), kept.value("courses"));
+        QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM courses WHERE item IS NULL")), QStringList({"2"}));
+        for (const QString& table : {"downloads", "uploads", "metas"})
+            QCOMPARE(Rows(open, table), kept.value(table));
+        QStringList configs = kept.value("configs");
+        configs.replaceInStrings(QStringLiteral("766572,31"), QStringLiteral("766572,32"));  // ver: '1' -> '2'
+        QCOMPARE(Rows(open, "configs"), configs);
+        QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM progress")), QStringList({"0"}));
+        QVERIFY(ProgressStore::SetOpened(QByteArray(12, 'l'), QByteArray(12, 'c'), QByteArray(12, 'i')));
+
+        // The next start finds version 2 and leaves it as it is.
+        CloseAll();
+        const QByteArray upgraded = Bytes(path);
+        QVERIFY(OpenDatabase());
+        CloseAll();
+        QCOMPARE(Bytes(path), upgraded);
+    }
+
+    // An upgrade that cannot be finished leaves nothing of itself: the
+    // file stays as version 1 wrote it, and this program does not use it.
+    void aFailedUpgradeChangesNothing()
+    {
+        const QString path = PlaceVersion1();
+        // A table in the way of the upgrade's second statement.
+        Change(path, {QStringLiteral("CREATE TABLE progress (other INTEGER)")});
+        const QByteArray before = Bytes(path);
+
+        DatabaseFailure failure = DatabaseFailure::None;
+        QVERIFY(!OpenDatabase(&failure));
+        QCOMPARE(failure, DatabaseFailure::Unusable);
+        CloseAll();
+        QCOMPARE(Bytes(path), before);
     }
 
     void importsOlderCoursesOnceAndRenamesTheFile()
@@ -124,17 +237,34 @@ private slots:
         QCOMPARE(Column(QStringLiteral("SELECT info FROM courses ORDER BY lid")), QStringList({"mine", "new"}));
     }
 
+    // A newer program's file is refused as one this program cannot use, and
+    // nothing is written to it or imported into it.
+    void unknownVersionIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("fromVersion1");
+        QTest::newRow("made by this program") << false;
+        QTest::newRow("made from a file of version 1") << true;
+    }
+
     void unknownVersionIsLeftAlone()
     {
-        QVERIFY(OpenDatabase());
-        QVERIFY(QSqlQuery().exec(QStringLiteral("UPDATE configs SET val='2' WHERE key='ver'")));
-        CloseAll();
+        QFETCH(bool, fromVersion1);
+        if (fromVersion1) {
+            Change(PlaceVersion1(), {QStringLiteral("UPDATE configs SET val='3' WHERE key='ver'")});
+        } else {
+            QVERIFY(OpenDatabase());
+            QVERIFY(QSqlQuery().exec(QStringLiteral("UPDATE configs SET val='3' WHERE key='ver'")));
+            CloseAll();
+        }
         MakeOlder({{QByteArray(12, '\x01'), QStringLiteral("{}")}});
+        const QByteArray before = Bytes(Db(QStringLiteral("vt5.db")));
 
-        QVERIFY(OpenDatabase());
-        QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM courses")), QStringList({"0"}));
+        DatabaseFailure failure = DatabaseFailure::None;
+        QVERIFY(!OpenDatabase(&failure));
+        QCOMPARE(failure, DatabaseFailure::Unusable);
+        CloseAll();
+        QCOMPARE(Bytes(Db(QStringLiteral("vt5.db"))), before);
         QVERIFY(QFile::exists(Db(QStringLiteral("vt.db"))));
-        QCOMPARE(Column(QStringLiteral("SELECT val FROM configs WHERE key='ver'")), QStringList({"2"}));
     }
 
     void unwritableFolderFails()

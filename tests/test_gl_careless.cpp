@@ -3,7 +3,7 @@
 // from a fixed seed (rows clicked and double-clicked, keys, "Delete File"
 // and "Delete Files", downloads added, exams started, answered and ended
 // with single and double clicks, back to the courses, links dropped, another
-// course opened, settings changed, the server slowed, stopped and back, the
+// course opened or continued, settings changed, the server slowed, stopped and back, the
 // program closed and started again or killed). After every step it checks
 // what must always hold:
 //   - no exam runs unseen, and what the window believes it shows is shown;
@@ -12,6 +12,9 @@
 //     goes on at the next start);
 //   - no file disappears but the deleted item's (or course's) own files;
 //   - saved positions move only for the item the learner played;
+//   - the seconds watched of an item never shrink and grow only for the
+//     item the learner played, and the content screen shows what the
+//     database holds of what the learner has done;
 //   - the download list is the queue in the database;
 //   - the window answers.
 // Two courses share one storage folder, which also holds a file of the
@@ -31,6 +34,8 @@
 #include "exam/MExam.h"
 #include "exam/MText.h"
 #include "exam/WQuestion.h"
+#include "library/CourseContent.h"
+#include "library/CourseProgress.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
 #include "library/WCourse.h"
@@ -38,7 +43,11 @@
 #include "library/WMedia.h"
 #include "library/WSide.h"
 #include "playback/MediaFile.h"
+#include "library/WatchedSeconds.h"
 #include "settings/SSettings.h"
+#include "store/CourseStore.h"
+#include "store/ProgressStore.h"
+#include "store/UserStates.h"
 #include "support/ExamFixture.h"
 #include "support/TestMedia.h"
 #include "support/WinFixture.h"
@@ -50,6 +59,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -60,6 +70,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -366,6 +377,22 @@ private:
         Click(tile);
     }
 
+    void ContinueTile()
+    {
+        QVector<WCourse*> offering;
+        for (WCourse* tile : Tiles()) {
+            if (tile->ContinueButton() && tile->ContinueButton()->isVisible())
+                offering << tile;
+        }
+        WCourse* tile = Pick(offering);
+        if (!tile)
+            return;
+        Note(QStringLiteral("continue the course %1").arg(tile->SearchTitle()));
+        if (const std::optional<CourseStore::Course> course = CourseStore::Find(tile->Lid(), tile->Cid()))
+            mayMove << course->item;
+        Click(tile->ContinueButton());
+    }
+
     void DeleteCourseFiles()
     {
         WCourse* tile = Pick(Tiles());
@@ -505,6 +532,7 @@ private:
             {4, [this] { ErrorButton(); }},
             {4, [this] { Back(); }},
             {8, [this] { OpenTile(); }},
+            {4, [this] { ContinueTile(); }},
             {2, [this] { DeleteCourseFiles(); }},
             {4, [this] { DropLink(); }},
             {2, [this] { ChangeSetting(); }},
@@ -532,6 +560,8 @@ private:
     struct Snapshot {
         QSet<QString> files;
         QHash<QByteArray, int> positions;
+        // Seconds watched, by course and item (lid, cid and id, 36 bytes).
+        QHash<QByteArray, qint64> watched;
         bool running = false;
         int reported = 0;
     };
@@ -551,6 +581,14 @@ private:
         for (const QString& file : OwnMedia + OtherMedia) {
             if (const std::optional<int> position = WinFixture::SavedPosition(TestMedia::Id(file)))
                 snapshot.positions.insert(TestMedia::Id(file), *position);
+        }
+        QSqlQuery progress(QStringLiteral("SELECT lid, cid, id, seen FROM progress"));
+        while (progress.next()) {
+            const qint64 seconds =
+                WatchedSeconds::FromBytes(progress.value(3).toByteArray()).Within(std::numeric_limits<int>::max());
+            snapshot.watched.insert(progress.value(0).toByteArray() + progress.value(1).toByteArray()
+                                        + progress.value(2).toByteArray(),
+                                    seconds);
         }
         snapshot.running = Running();
         snapshot.reported = reported;
@@ -576,9 +614,46 @@ private:
             if (before.positions.value(it.key(), -1) != it.value())
                 QVERIFY2(mayMove.contains(it.key()), qPrintable(Failure("a position moved: " + it.key().toHex())));
         }
+        CheckWatched(before, after);
         CheckExam(before, after);
         CheckScreen();
+        CheckProgress();
         CheckDownloads();
+    }
+
+    void CheckWatched(const Snapshot& before, const Snapshot& after)
+    {
+        for (auto it = before.watched.cbegin(); it != before.watched.cend(); ++it) {
+            const qint64 now = after.watched.value(it.key(), -1);
+            QVERIFY2(now >= it.value(), qPrintable(Failure("watched seconds shrank: " + it.key().right(12).toHex())));
+        }
+        for (auto it = after.watched.cbegin(); it != after.watched.cend(); ++it) {
+            if (before.watched.value(it.key(), 0) != it.value())
+                QVERIFY2(mayMove.contains(it.key().right(12)),
+                         qPrintable(Failure("an item not played was watched: " + it.key().right(12).toHex())));
+        }
+    }
+
+    // The content screen shows what the database holds of what the learner
+    // has done: what its rows mark is what the rows of the progress table,
+    // the course's stored items and the user's stored state make done.
+    void CheckProgress()
+    {
+        const WinState& state = win->State();
+        const QVector<WContent*> rows = Rows();
+        const std::optional<CourseStore::Course> course = CourseStore::Find(state.Lid(), state.Cid());
+        if (rows.isEmpty() || !course)
+            return;
+        const CourseContent content = CourseContent::Parse(
+            QDir(course->path), QJsonDocument::fromJson(course->data).array(), UserStates::Load(state.Lid()));
+        const CourseProgress stored(content, ProgressStore::Course(state.Lid(), state.Cid()));
+        QVERIFY2(content.rows.size() == rows.size(), qPrintable(Failure("the stored course has other rows")));
+        for (int index = 0; index < rows.size(); ++index) {
+            WContent* row = rows.at(index);
+            const bool marked = row->DoneMark() && row->DoneMark()->isVisibleTo(row);
+            QVERIFY2(marked == stored.Done(index),
+                     qPrintable(Failure(QStringLiteral("row %1 is %2 marked done").arg(index + 1).arg(marked ? "" : "not"))));
+        }
     }
 
     void CheckExam(const Snapshot& before, const Snapshot& after)

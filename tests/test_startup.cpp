@@ -7,6 +7,7 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -182,6 +183,36 @@ private slots:
         QCOMPARE(seen.dialogTexts.size(), 2);  // the hidden title row and the message
         QVERIFY(seen.dialogTexts.contains(QStringLiteral("<div><div>DbErr.</div></div>")));
         QVERIFY(!seen.window);
+    }
+
+    // A newer program's database: the same message, no reset offered, and
+    // the file is left for that program.
+    void newerDatabaseIsRefusedAndKept()
+    {
+        QVERIFY(QDir().mkpath(env->DataFolder()));
+        const QString path = QDir(env->DataFolder()).filePath(QStringLiteral("vt5.db"));
+        QVERIFY(QFile::copy(QStringLiteral(MARENDO_SOURCE_DIR "/tests/data/v1.db"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE configs SET val='3' WHERE key='ver'")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        Seen seen;
+        QCOMPARE(Start(seen, QString(), QStringLiteral("Close APP")), 0);
+        QCOMPARE(seen.buttons, QStringList({"Close APP"}));
+        QVERIFY(seen.dialogTexts.contains(QStringLiteral("<div><div>DbErr.</div></div>")));
+        QVERIFY(!seen.window);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     void unreadableDatabaseIsKeptUnlessReset()

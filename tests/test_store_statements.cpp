@@ -150,7 +150,7 @@ private slots:
         QMap<QString, QByteArray> entries;
         for (const ConfigStore::Entry& entry : ConfigStore::Entries())
             entries.insert(entry.key, entry.value);
-        QCOMPARE(entries, (QMap<QString, QByteArray>{{"ver", "1"}, {"pgain", "45"}, {"plang", "Farsi"}}));
+        QCOMPARE(entries, (QMap<QString, QByteArray>{{"ver", "2"}, {"pgain", "45"}, {"plang", "Farsi"}}));
 
         DropTable(QStringLiteral("configs"));
         QVERIFY(ConfigStore::Entries().isEmpty());

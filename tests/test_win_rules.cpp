@@ -1,6 +1,6 @@
 // The main window's decisions as plain data: viewing spans and their report,
-// what keys, mouse buttons and the wheel ask for, the arrangement and the
-// rate notice.
+// the seconds a play watched, what keys, mouse buttons and the wheel ask
+// for, the arrangement and the rate notice.
 #include "app/InputTable.h"
 #include "app/ViewingSpans.h"
 #include "app/WinRules.h"
@@ -10,7 +10,9 @@
 
 using Span = ViewingSpans::Span;
 using Reports = QVector<QPair<int, bool>>;
+using Intervals = QVector<WatchedSeconds::Interval>;
 Q_DECLARE_METATYPE(Reports)
+Q_DECLARE_METATYPE(Intervals)
 Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(QVector<Span>)
 
@@ -68,9 +70,40 @@ private slots:
         QVERIFY(viewing.Stop().isEmpty());
     }
 
+    // What a play watched, to the second: the same stretches as the report's
+    // spans, however short, and never what a seek skipped.
+    void watchedSeconds_data()
+    {
+        QTest::addColumn<Reports>("reports");
+        QTest::addColumn<Intervals>("watched");
+        QTest::newRow("0-40, seek to 100, play to 130") << Play(0, 40) + Play(100, 130, true)
+                                                        << Intervals{{0, 40}, {100, 130}};
+        QTest::newRow("four seconds") << Play(0, 4) << Intervals{{0, 4}};
+        QTest::newRow("resumed at 40") << Play(40, 52, true) << Intervals{{40, 52}};
+        QTest::newRow("seek back") << Play(0, 30) + Play(10, 20, true) << Intervals{{0, 30}};
+        QTest::newRow("two seeks in a row") << Play(0, 20) + Play(50, 50, true) + Play(80, 90, true)
+                                            << Intervals{{0, 20}, {80, 90}};
+        QTest::newRow("on from where a seek landed") << Play(0, 10) + Play(10, 20, true) << Intervals{{0, 20}};
+        QTest::newRow("only a seek") << Play(30, 30, true) << Intervals{};
+    }
+
+    void watchedSeconds()
+    {
+        QFETCH(Reports, reports);
+        ViewingSpans viewing;
+        for (const auto& report : reports)
+            viewing.Report(report.first, report.second);
+        QTEST(viewing.Watched().Intervals(), "watched");
+        // Asking changes nothing of what is reported.
+        QTEST(viewing.Watched().Intervals(), "watched");
+        viewing.Stop();
+        QVERIFY(viewing.Watched().IsEmpty());
+    }
+
     void nothingReportedIsNothingWatched()
     {
         ViewingSpans viewing;
+        QVERIFY(viewing.Watched().IsEmpty());
         QVERIFY(viewing.Stop().isEmpty());
         QVERIFY(!viewing.Known());
     }

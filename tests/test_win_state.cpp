@@ -20,6 +20,10 @@ bool Step(WinState& state, const QString& step)
     static quint64 plays = 100;
     if (step == "open")
         return state.Open(Lid, Cid) != 0;
+    if (step == "open-continue")
+        return state.Open(Lid, Cid, true) != 0;
+    if (step == "take")
+        return state.TakeContinue();
     if (step == "opened")
         return state.Opened(state.Opening(), true);
     if (step == "failed-opening")
@@ -52,6 +56,22 @@ bool Step(WinState& state, const QString& step)
 
 class TestWinState : public QObject {
     Q_OBJECT
+
+    // Takes the steps of a table row; "!" before a step means the state
+    // must refuse it (and stay where it was).
+    static void Walk(WinState& state, const QString& steps)
+    {
+        for (QString step : steps.split(' ')) {
+            const bool refused = step.startsWith('!');
+            if (refused)
+                step.remove(0, 1);
+            const Screen before = state.Now();
+            const bool taken = Step(state, step);
+            QVERIFY2(taken != refused, qPrintable(QStringLiteral("%1 in %2").arg(step, WinState::Name(before))));
+            if (refused)
+                QCOMPARE(state.Now(), before);
+        }
+    }
 
 private slots:
     // Each row walks from "no course" through its steps; "!" before a step
@@ -91,17 +111,35 @@ private slots:
         QFETCH(QString, steps);
         QFETCH(Screen, end);
         WinState state;
-        for (QString step : steps.split(' ')) {
-            const bool refused = step.startsWith('!');
-            if (refused)
-                step.remove(0, 1);
-            const Screen before = state.Now();
-            const bool taken = Step(state, step);
-            QVERIFY2(taken != refused, qPrintable(QStringLiteral("%1 in %2").arg(step, WinState::Name(before))));
-            if (refused)
-                QCOMPARE(state.Now(), before);
-        }
+        Walk(state, steps);
         QCOMPARE(WinState::Name(state.Now()), WinState::Name(end));
+    }
+
+    // "Continue" asks for the course's last item once the course is open:
+    // only after that opening succeeded, once, and only while nothing else
+    // has come on screen.
+    void continueAfterOpening_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("continues");
+        QTest::newRow("an opening that asked") << "open-continue opened" << true;
+        QTest::newRow("an opening that did not ask") << "open opened" << false;
+        QTest::newRow("taken once") << "open-continue opened take" << false;
+        QTest::newRow("the opening failed") << "open-continue failed-opening" << false;
+        QTest::newRow("a later opening that did not ask") << "open-continue failed-opening open opened" << false;
+        QTest::newRow("a second ask while opening changes nothing") << "open !open-continue opened" << false;
+        QTest::newRow("an item came first") << "open-continue opened text" << false;
+        QTest::newRow("an attempt went on first") << "open-continue opened exam start-attempt" << false;
+        QTest::newRow("the course was left") << "open-continue opened close" << false;
+        QTest::newRow("not before the opening has ended") << "open-continue !take opened" << true;
+    }
+
+    void continueAfterOpening()
+    {
+        QFETCH(QString, steps);
+        WinState state;
+        Walk(state, steps);
+        QTEST(state.TakeContinue(), "continues");
     }
 
     // Only the current play's reports count: one left a moment ago, or one

@@ -1,8 +1,9 @@
 // Renders the side area's screens into PNG files, so that they can be looked
-// at: welcome screen, course list, content screen with a current item and an
-// open segment, search results (the course list's found through the other
-// keyboard's letters), download list rows in several states, and the
-// settings. Usage:
+// at: welcome screen, course list (a course with what the learner has done
+// of it and "Continue"), content screen with a current item, an open segment
+// and rows watched, opened and done, search results (the course list's found
+// through the other keyboard's letters), download list rows in several
+// states, and the settings. Usage:
 //   render_side <English|Farsi|...> <output folder>
 // Each screen is drawn at the side area's width (350) and at the full width
 // of a narrow window (598), into <output>/<language>-<screen>-<width>.png.
@@ -17,12 +18,16 @@
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
 #include "library/WSide.h"
+#include "library/WatchedSeconds.h"
 #include "settings/SSettings.h"
+#include "store/CourseStore.h"
+#include "store/ProgressStore.h"
 #include "support/SideFixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -45,6 +50,28 @@ void Save(QWidget& side, const QString& folder, const QString& language, const Q
 QJsonObject Info(const QString& name, const QString& description)
 {
     return {{QStringLiteral("name"), name}, {QStringLiteral("desc"), description}};
+}
+
+QByteArray Compact(const QJsonValue& value)
+{
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+QByteArray Seen(int start, int end)
+{
+    WatchedSeconds seen;
+    seen.Add(start, end);
+    return seen.Bytes();
+}
+
+// The fixture course's welcome text opened, its introduction (59 s) watched
+// half way and its podcast (600 s) to the end.
+QVector<ProgressStore::Item> Done()
+{
+    return {{QByteArray::fromHex("c0ffee000000000000000001"), QByteArray(), true},
+            {QByteArray::fromHex("c0ffee000000000000000003"), Seen(0, 30), false},
+            {QByteArray::fromHex("c0ffee000000000000000004"), Seen(0, 600), false}};
 }
 }  // namespace
 
@@ -85,9 +112,17 @@ int main(int argc, char** argv)
         }
 
         const QByteArray lid = QByteArray::fromHex("aaaaaaaaaaaaaaaaaaaaaaaa");
-        SideFixture::AddCourse(lid, QByteArray::fromHex("c0000000000000000000000a"),
-                               storage.filePath(QStringLiteral("course")),
-                               course.value(QStringLiteral("info")).toObject(), 3);
+        const QByteArray first = QByteArray::fromHex("c0000000000000000000000a");
+        SideFixture::AddCourse(lid, first, storage.filePath(QStringLiteral("course")),
+                               Compact(course.value(QStringLiteral("info"))),
+                               Compact(course.value(QStringLiteral("data"))), 3);
+        for (const ProgressStore::Item& item : Done()) {
+            if (item.opened)
+                ProgressStore::SetOpened(lid, first, item.id);
+            else
+                ProgressStore::SetSeen(lid, first, item.id, item.seen);
+        }
+        CourseStore::SetItem(lid, first, QByteArray::fromHex("c0ffee000000000000000003"));
         SideFixture::AddCourse(lid, QByteArray::fromHex("c0000000000000000000000b"),
                                storage.filePath(QStringLiteral("course")),
                                Info(QStringLiteral("دوره جامع عکاسی دیجیتال"),
@@ -112,7 +147,8 @@ int main(int argc, char** argv)
         list->CloseButton()->click();
 
         side.OpenCourse(storage.filePath(QStringLiteral("course")), course.value(QStringLiteral("info")).toObject(),
-                        course.value(QStringLiteral("data")).toArray(), course.value(QStringLiteral("user")).toObject());
+                        course.value(QStringLiteral("data")).toArray(), course.value(QStringLiteral("user")).toObject(),
+                        Done());
         SCourse* screen = side.Course();
         screen->Rows().at(1)->SetCurrent(true);
         Save(side, output, language, QStringLiteral("course"), width, 640);

@@ -30,7 +30,7 @@ void Icons::Load()
     QHash<QString, QPixmap>& table = Table();
     if (!table.isEmpty())
         return;
-    for (const char* key : {"vid", "aud", "exm", "txt", "dls"}) {
+    for (const char* key : {"vid", "aud", "exm", "txt", "dls", "done"}) {
         const QString name = QLatin1String(key);
         table.insert(name, Render(QStringLiteral(":/img/%1.svg").arg(name), TypeSize));
     }

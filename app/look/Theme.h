@@ -21,6 +21,10 @@ inline constexpr const char* ColorBusy = "#61D";
 // Information bands of the download list: background and top border.
 inline constexpr const char* ColorNoticeBack = "#402";
 inline constexpr const char* ColorNoticeBorder = "#102";
+// The slim line of what the learner has done of a course or an item: its
+// filled part and the rest.
+inline constexpr const char* ColorShare = ColorSubmit;
+inline constexpr const char* ColorShareTrack = "#334";
 
 // The one application-wide style sheet.
 QString StyleSheet();

@@ -119,6 +119,17 @@
         <source>Storage Read Only.</source>
         <translation>لا يمكن كتابة الملفات في مجلد تخزين هذه الدورة.</translation>
     </message>
+    <message>
+        <source>Continue</source>
+        <translation>متابعة</translation>
+    </message>
+</context>
+<context>
+    <name>RowText</name>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 من %2</translation>
+    </message>
 </context>
 <context>
     <name>WMedia</name>

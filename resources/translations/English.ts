@@ -123,6 +123,17 @@
         <source>Storage Read Only.</source>
         <translation>Files cannot be written to the storage folder of this course.</translation>
     </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+</context>
+<context>
+    <name>RowText</name>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>WMedia</name>

@@ -123,6 +123,17 @@
         <source>Storage Read Only.</source>
         <translation>نوشتن فایل در پوشه ذخیره‌سازی این دوره ممکن نیست.</translation>
     </message>
+    <message>
+        <source>Continue</source>
+        <translation>ادامه</translation>
+    </message>
+</context>
+<context>
+    <name>RowText</name>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 از %2</translation>
+    </message>
 </context>
 <context>
     <name>WMedia</name>

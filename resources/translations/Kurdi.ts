@@ -123,6 +123,17 @@
         <source>Storage Read Only.</source>
         <translation>ناتوانرێت فایل لە بوخچەی هەڵگرتنی ئەم خولەدا بنووسرێت.</translation>
     </message>
+    <message>
+        <source>Continue</source>
+        <translation>بەردەوام بە</translation>
+    </message>
+</context>
+<context>
+    <name>RowText</name>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 لە %2</translation>
+    </message>
 </context>
 <context>
     <name>WMedia</name>

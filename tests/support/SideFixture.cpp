@@ -80,7 +80,7 @@ void SideFixture::AddCourse(const QByteArray& lid, const QByteArray& cid, const 
 
 void SideFixture::Clear()
 {
-    for (const char* table : {"courses", "downloads", "metas"})
+    for (const char* table : {"courses", "downloads", "metas", "progress"})
         QSqlQuery(QStringLiteral("DELETE FROM ") + QLatin1String(table)).exec();
     QSqlQuery(QStringLiteral("DELETE FROM configs WHERE key <> 'ver'")).exec();
 }

@@ -41,7 +41,7 @@ public:
                           const QByteArray& data, qint64 last);
     static void AddCourse(const QByteArray& lid, const QByteArray& cid, const QString& path, const QJsonObject& info,
                           qint64 last);
-    // Empties courses, downloads, metas and every configuration key.
+    // Empties courses, downloads, metas, progress and every configuration key.
     static void Clear();
     static int Count(const QString& table);
 
