@@ -4,7 +4,6 @@
 #include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "downloads/SDownloads.h"
-#include "errors/SupportLog.h"
 #include "library/CourseAdder.h"
 #include "library/CourseLink.h"
 #include "library/SCourse.h"
@@ -180,7 +179,6 @@ bool WSide::AddingCourse() const
 
 void WSide::Failed(const QString& message)
 {
-    SupportLog::Write(QStringLiteral("course not added: ") + SupportLog::Scrub(message));
     auto* dialog = new WDialog(window());
     dialog->AddButton(tr("Close"), nullptr);
     dialog->SetText(message, true);
