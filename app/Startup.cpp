@@ -1,11 +1,13 @@
 #include "app/Startup.h"
 
 #include "app/SingleInstance.h"
+#include "app/StartFacts.h"
 #include "app/Win.h"
 #include "app/config/Config.h"
 #include "app/look/Languages.h"
 #include "app/look/Theme.h"
 #include "app/look/WDialog.h"
+#include "errors/SupportLog.h"
 #include "net/BuildSettings.h"
 #include "store/Database.h"
 
@@ -62,14 +64,21 @@ int Startup::Run(QApplication& app, const QStringList& links)
     case SingleInstance::Role::First:
         break;
     }
+    // Only the folder's own program writes its log.
+    SupportLog::Open(DatabaseFolder());
+    for (const QString& line : StartFacts::Program())
+        SupportLog::Write(line);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/icon")));
     InstallTheme();
     BuildSettings::ApplyTrust();
     BuildSettings::ApplyProxy();
 
     DatabaseFailure failure;
-    if (!OpenDatabase(&failure))
-        return DatabaseFailed(failure);
+    if (!OpenDatabase(&failure)) {
+        const int code = DatabaseFailed(failure);
+        SupportLog::Close();
+        return code;
+    }
 
     Config config;
     if (config.language.isEmpty())
@@ -79,6 +88,8 @@ int Startup::Run(QApplication& app, const QStringList& links)
     translator->load(QStringLiteral(":/qm/") + config.language + QStringLiteral(".qm"));
     QCoreApplication::installTranslator(translator.get());
     config.leftToRight = LeftToRight();
+    for (const QString& line : StartFacts::Playback(config))
+        SupportLog::Write(line);
 
     auto window = std::make_unique<Win>();
     // A close during the window's construction came before there was a loop to quit.
@@ -101,6 +112,8 @@ int Startup::Run(QApplication& app, const QStringList& links)
     instance.SetReceiver(nullptr);
     window.reset();
     translator.reset();
+    SupportLog::Write(QStringLiteral("ends with status %1").arg(code));
+    SupportLog::Close();
     return code;
 }
 
@@ -142,6 +155,8 @@ QString Startup::ResetCaption()
 
 int Startup::DatabaseFailed(DatabaseFailure failure)
 {
+    SupportLog::Write(failure == DatabaseFailure::Unreadable ? QStringLiteral("database failure shown: unreadable")
+                                                            : QStringLiteral("database failure shown: cannot open"));
     WDialog dialog(nullptr);
     dialog.AddButton(QObject::tr("Close APP"), nullptr);
     // A database of a newer program is not this program's to reset: the

@@ -15,6 +15,7 @@
 #include "controls/WSlider.h"
 #include "downloads/SDownloads.h"
 #include "errors/MError.h"
+#include "errors/SupportLog.h"
 #include "exam/ExamRules.h"
 #include "exam/MExam.h"
 #include "exam/MText.h"
@@ -31,6 +32,7 @@
 #include "net/CourseImages.h"
 #include "net/CourseRefresh.h"
 #include "net/ExamCheck.h"
+#include "net/RequestLog.h"
 #include "net/ServerAddress.h"
 #include "net/VersionCheck.h"
 #include "platform/Platform.h"
@@ -75,6 +77,8 @@ Config& Settings()
 
 Win::Win()
 {
+    // Before the side area, whose screens send requests as they are built.
+    RequestLog::Watch(network);
     hide();
     setAttribute(Qt::WA_DontCreateNativeAncestors);
     setWindowModality(Qt::NonModal);
@@ -443,6 +447,9 @@ bool Win::DbError(const QSqlError& error)
 {
     if (error.type() == QSqlError::NoError)
         return false;
+    SupportLog::Write(QStringLiteral("database error shown: type %1, %2")
+                          .arg(int(error.type()))
+                          .arg(SupportLog::Scrub(error.text())));
     auto* dialog = new WDialog(this);
     dialog->AddButton(tr("Reset APP"), [] { ResetDatabase(); });
     dialog->SetText(tr("DB %1 Error.").arg(int(error.type())) + QStringLiteral("<br>") + error.text().toHtmlEscaped(), true);

@@ -2,6 +2,7 @@
 
 #include "library/JsonRead.h"
 #include "net/BuildSettings.h"
+#include "net/RequestLog.h"
 #include "playback/MediaFile.h"
 
 #include <QFile>
@@ -67,6 +68,7 @@ void SDownloader::run()
     QNetworkAccessManager network;
     network.setAutoDeleteReplies(true);
     network.setTransferTimeout(TransferTimeoutMs);
+    RequestLog::Watch(network);
     QTimer held;
     held.setSingleShot(true);
     connect(&held, &QTimer::timeout, this, [this] { ReportProgress(true); });
@@ -213,7 +215,7 @@ void SDownloader::Received(QNetworkReply* answer)
             count = qMax<qint64>(room, 0);
         if (!WriteWhole(buffer.constData(), count)) {
             status = CannotWrite;
-            answer->abort();
+            RequestLog::Abandon(*answer);
             return;
         }
         if (count > 0) {
@@ -224,7 +226,7 @@ void SDownloader::Received(QNetworkReply* answer)
     }
     ReportProgress(Complete());
     if (overlong)
-        answer->abort();
+        RequestLog::Abandon(*answer);
 }
 
 // An empty file was counted as version 0, but the host sends the version it
@@ -372,7 +374,7 @@ void SDownloader::SetBackOffStep(int milliseconds)
 void SDownloader::AbortReply()
 {
     if (reply)
-        reply->abort();
+        RequestLog::Abandon(*reply);
 }
 
 bool SDownloader::Complete() const

@@ -1,6 +1,7 @@
 #include "errors/MError.h"
 
 #include "errors/ErrorKinds.h"
+#include "errors/SupportLog.h"
 #include "net/ServerAddress.h"
 
 #include <QDesktopServices>
@@ -65,6 +66,8 @@ MError::MError(QWidget* parent)
 void MError::Show(int kind, int code, const QString& text)
 {
     const ErrorView view = DescribeError(kind, code, text);
+    if (view.style != ErrorView::Style::Hidden)
+        SupportLog::Error(kind, code, text);
     icon->setPixmap(view.amber ? amber : red);
     switch (view.style) {
     case ErrorView::Style::Hidden:

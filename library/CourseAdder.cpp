@@ -1,6 +1,7 @@
 #include "library/CourseAdder.h"
 
 #include "errors/ErrorKinds.h"
+#include "errors/SupportLog.h"
 #include "library/CourseLink.h"
 #include "library/FolderChoice.h"
 #include "net/BuildSettings.h"
@@ -74,11 +75,11 @@ void CourseAdder::Answered(const QByteArray& lid, const QByteArray& cid)
     answer->deleteLater();
     const int status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 300) {
-        Fail(DescribeError(status, 0, QString()).message);
+        Fail(status, 0);
         return;
     }
     if (answer->error() != QNetworkReply::NoError) {
-        Fail(DescribeError(NetworkKind, answer->error(), QString()).message);
+        Fail(NetworkKind, answer->error());
         return;
     }
     Store(lid, cid, answer->readAll());
@@ -118,15 +119,26 @@ QString CourseAdder::MakeFolder(const QString& courseName, const QByteArray& cid
         return QString();
     }
     const QString folder = QDir(chosen).filePath(FolderName(courseName, cid));
+    // The log names the place the learner chose, not the course's own folder,
+    // whose name tells what the learner studies.
+    const QString place = SupportLog::Scrub(QDir::toNativeSeparators(chosen));
     if (!QDir().mkpath(folder)) {
+        SupportLog::Write(QStringLiteral("error shown: a course folder cannot be made in ") + place);
         Fail(tr("Folder Create %1.").arg(QDir::toNativeSeparators(folder).toHtmlEscaped()));
         return QString();
     }
     if (!QFileInfo(folder).isWritable()) {
+        SupportLog::Write(QStringLiteral("error shown: a course folder is read-only in ") + place);
         Fail(tr("Folder Read Only %1.").arg(QDir::toNativeSeparators(folder).toHtmlEscaped()));
         return QString();
     }
     return folder;
+}
+
+void CourseAdder::Fail(int kind, int code)
+{
+    SupportLog::Error(kind, code, QString());
+    Fail(DescribeError(kind, code, QString()).message);
 }
 
 void CourseAdder::Fail(const QString& message)

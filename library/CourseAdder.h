@@ -44,6 +44,8 @@ private:
     void Answered(const QByteArray& lid, const QByteArray& cid);
     void Store(const QByteArray& lid, const QByteArray& cid, const QByteArray& body);
     QString MakeFolder(const QString& courseName, const QByteArray& cid);
+    // An error of the error table, also written to the support log.
+    void Fail(int kind, int code);
     void Fail(const QString& message);
 
     QNetworkAccessManager& network;

@@ -1,6 +1,7 @@
 #include "net/CourseImages.h"
 
 #include "library/CourseContent.h"
+#include "net/RequestLog.h"
 #include "net/ServerAddress.h"
 #include "store/PictureStore.h"
 
@@ -52,13 +53,13 @@ void CourseImages::Image(const QString& name, std::function<void()> done)
 bool CourseImages::Keep(QNetworkReply& reply, QSaveFile& file)
 {
     if (!file.isOpen() && !file.open(QIODevice::WriteOnly)) {
-        reply.abort();
+        RequestLog::Abandon(reply);
         return false;
     }
     const QByteArray block = reply.read(MaxBytes + 1 - file.pos());
     if (file.pos() + block.size() > MaxBytes || file.write(block) != block.size()) {
         file.cancelWriting();
-        reply.abort();
+        RequestLog::Abandon(reply);
         return false;
     }
     return true;

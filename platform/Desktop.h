@@ -26,6 +26,10 @@ public:
     // The implementation built for this system; requests reach `requests` on
     // the GUI thread.
     static std::unique_ptr<Desktop> Create(Requests requests);
+    // Lets the answers to the command line reach the terminal the program was
+    // started from: a program built as a windowed one has no standard output
+    // on Windows unless it is redirected.
+    static void ReachTerminal();
 
     virtual ~Desktop() = default;
 

@@ -34,6 +34,11 @@ QWindow* NativeWindow(std::uintptr_t id)
 }
 }  // namespace
 
+// A terminal's standard streams reach every program started from it.
+void Desktop::ReachTerminal()
+{
+}
+
 std::unique_ptr<Desktop> Desktop::Create(Requests requests)
 {
     return std::make_unique<DesktopLinux>(std::move(requests));

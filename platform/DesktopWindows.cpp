@@ -1,5 +1,6 @@
 #include "platform/DesktopWindows.h"
 
+#include <cstdio>
 #include <windows.h>
 
 namespace {
@@ -14,6 +15,19 @@ HWND Handle(std::uintptr_t window)
 std::unique_ptr<Desktop> Desktop::Create(Requests requests)
 {
     return std::make_unique<DesktopWindows>(std::move(requests));
+}
+
+void Desktop::ReachTerminal()
+{
+    // Output redirected to a file or a pipe has its stream already.
+    const bool out = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN;
+    const bool err = GetFileType(GetStdHandle(STD_ERROR_HANDLE)) != FILE_TYPE_UNKNOWN;
+    if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!out)
+        std::freopen("CONOUT$", "w", stdout);
+    if (!err)
+        std::freopen("CONOUT$", "w", stderr);
 }
 
 DesktopWindows::DesktopWindows(Requests requests)

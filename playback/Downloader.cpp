@@ -2,6 +2,7 @@
 
 #include "errors/EX.h"
 #include "net/BuildSettings.h"
+#include "net/RequestLog.h"
 #include "playback/Decoder.h"
 #include "playback/MediaFile.h"
 
@@ -45,6 +46,7 @@ void Downloader::run()
 {
     manager = new QNetworkAccessManager;
     manager->setAutoDeleteReplies(true);
+    RequestLog::Watch(*manager);
     buffer.resize(ReadChunk);
     QTimer held;
     held.setSingleShot(true);
@@ -178,7 +180,7 @@ void Downloader::Request(quint64 item)
 void Downloader::Received(QNetworkReply* answer)
 {
     if (abort) {
-        answer->abort();
+        RequestLog::Abandon(*answer);
         return;
     }
     const int status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -203,7 +205,7 @@ void Downloader::Received(QNetworkReply* answer)
         if (!file->Append(buffer.constData(), count)) {
             abort = true;
             error = WriteFailed;
-            answer->abort();
+            RequestLog::Abandon(*answer);
             return;
         }
         if (count > 0) {
@@ -215,7 +217,7 @@ void Downloader::Received(QNetworkReply* answer)
         dataPresent = true;
     ReportProgress(file->Complete(itemMediaSize));
     if (overlong)
-        answer->abort();
+        RequestLog::Abandon(*answer);
 }
 
 // The decoder hears of new data a few times a second, and at once when the
@@ -336,5 +338,5 @@ void Downloader::BackOff(int networkError, const QString& prefix, int hostCount,
 void Downloader::Abort()
 {
     if (reply)
-        reply->abort();
+        RequestLog::Abandon(*reply);
 }

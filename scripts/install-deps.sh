@@ -17,6 +17,8 @@ packages=(
   espeak-ng
   # the checks of the installed desktop entry and AppStream metadata
   desktop-file-utils appstream
+  # the Debian package's check (dpkg-deb and dpkg-shlibdeps come with build-essential)
+  lintian
   # the check that the Windows desktop layer compiles
   g++-mingw-w64-x86-64-win32
   # the reference player the CPU benchmark (bench/cpu.sh) measures against,

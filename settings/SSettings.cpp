@@ -2,12 +2,14 @@
 
 #include "app/config/Config.h"
 #include "app/look/Languages.h"
+#include "app/look/Theme.h"
 #include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "controls/WSlider.h"
 #include "downloads/SDownloads.h"
 #include "net/ServerAddress.h"
 #include "settings/NightWindow.h"
+#include "store/Database.h"
 
 #include <QAudioDeviceInfo>
 #include <QButtonGroup>
@@ -55,6 +57,7 @@ SSettings::SSettings(SDownloads* downloads, QWidget* parent) : WPane(parent), do
     Network();
     Video();
     Audio();
+    Support();
     ResetButton();
     form->addItem(new QSpacerItem(0, 0));
 }
@@ -307,6 +310,25 @@ void SSettings::Audio()
                  [](bool on) { Settings().mono = on ? 1 : 0; });
     amplify = Check(tr("Amplify Audio"), Settings().amplify != 0, QStringLiteral("aamp"),
                     [](bool on) { Settings().amplify = on ? 1 : 0; });
+}
+
+void SSettings::Support()
+{
+    Section(tr("Support Settings"));
+    auto* note = new QLabel(QStringLiteral("<div>") + tr("Log Note.") + QStringLiteral("</div>"), Content());
+    note->setWordWrap(true);
+    form->addRow(note);
+    logFolder = new QPushButton(tr("Open Log Folder"), Content());
+    logFolder->setObjectName(QStringLiteral("logFolder"));
+    logFolder->setFlat(true);
+    logFolder->setCursor(Qt::PointingHandCursor);
+    logFolder->setStyleSheet(QStringLiteral("#logFolder {background: %1; color: %2; font-weight: bold; "
+                                            "border-radius: 5px; padding-top: 3px; padding-bottom: 6px}")
+                                 .arg(QLatin1String(Theme::ColorAccent), QLatin1String(Theme::ColorText)));
+    form->addRow(logFolder);
+    // The log lives beside the database, in the folder the running program owns.
+    connect(logFolder, &QPushButton::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl::fromLocalFile(DatabaseFolder())); });
 }
 
 void SSettings::ResetButton()

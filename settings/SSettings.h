@@ -38,6 +38,7 @@ public:
     QComboBox* SampleRate() const { return sampleRate; }
     QCheckBox* Mono() const { return mono; }
     QCheckBox* Amplify() const { return amplify; }
+    QPushButton* LogFolder() const { return logFolder; }
     QPushButton* Reset() const { return reset; }
     BButton* HelpButton() const { return help; }
     int WindowStart() const { return windowStart; }
@@ -56,6 +57,7 @@ private:
     void Network();
     void Video();
     void Audio();
+    void Support();
     void ResetButton();
 
     QLabel* Section(const QString& title, bool first = false);
@@ -90,6 +92,7 @@ private:
     QComboBox* sampleRate;
     QCheckBox* mono;
     QCheckBox* amplify;
+    QPushButton* logFolder;
     QPushButton* reset;
     BButton* help;
 };

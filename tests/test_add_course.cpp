@@ -5,6 +5,7 @@
 #include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "errors/ErrorKinds.h"
+#include "errors/SupportLog.h"
 #include "library/CourseAdder.h"
 #include "library/FolderChoice.h"
 #include "library/SCourses.h"
@@ -35,6 +36,7 @@ class TestAddCourse : public QObject {
     std::unique_ptr<QNetworkAccessManager> network;
     std::unique_ptr<WSide> side;
     QTemporaryDir home;
+    std::unique_ptr<QTemporaryDir> logFolder;
     QString asked;
     QString chosen;
     const QByteArray lid = QByteArray::fromHex("0102030405060708090a0b0c");
@@ -54,6 +56,18 @@ class TestAddCourse : public QObject {
         for (const QJsonValue& request : server->Requests())
             count += request.toObject().value("body").toString().startsWith("0b01") ? 1 : 0;
         return count;
+    }
+
+    // The support log's lines without their time stamps.
+    QStringList Logged() const
+    {
+        QFile file(QDir(logFolder->path()).filePath(SupportLog::FileName));
+        QStringList lines;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+                lines << line.section(' ', 1);
+        }
+        return lines;
     }
 
     // The message of the one dialog that the side area opened.
@@ -83,6 +97,8 @@ private slots:
     {
         SideFixture::Clear();
         QVERIFY(server->Reset());
+        logFolder = std::make_unique<QTemporaryDir>();
+        SupportLog::Open(logFolder->path());
         network = std::make_unique<QNetworkAccessManager>();
         network->setTransferTimeout(20000);
         side = std::make_unique<WSide>(*network);
@@ -99,6 +115,7 @@ private slots:
     void cleanup()
     {
         SideFixture::CloseDialogs();
+        SupportLog::Close();
         side.reset();
         network.reset();
         FolderChoice::Install(nullptr);
@@ -159,6 +176,8 @@ private slots:
         side->AddCourse(Link(QByteArray(12, '\x77')));
         QTRY_COMPARE_WITH_TIMEOUT(SideFixture::Dialogs().size(), 1, 20000);
         QCOMPARE(FailureMessage(), "<div>" + DescribeError(404, 0, QString()).message + "</div>");
+        // The side area's requests are not watched here; only the error shown is written.
+        QCOMPARE(Logged(), QStringList{"error shown: kind 404, code 0"});
         QVERIFY(open.isEmpty());
         QVERIFY(asked.isEmpty());
         QCOMPARE(SideFixture::Count("courses"), 0);
@@ -215,6 +234,8 @@ private slots:
         side->AddCourse(Link(cid));
         QTRY_COMPARE_WITH_TIMEOUT(SideFixture::Dialogs().size(), 1, 20000);
         QVERIFY2(FailureMessage().startsWith("<div>Folder Create "), qPrintable(FailureMessage()));
+        // The place chosen, the home folder left out; not the course's name.
+        QCOMPARE(Logged(), QStringList{"error shown: a course folder cannot be made in ~/a file"});
         QCOMPARE(SideFixture::Count("courses"), 0);
     }
 

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "app/look/WDialog.h"
+#include "errors/SupportLog.h"
 #include "store/Database.h"
 #include "support/TestEnv.h"
 
@@ -112,7 +113,8 @@ class TestDatabaseReset : public QObject {
         while (it.hasNext()) {
             const QString path = it.next();
             const QString name = QDir(folder).relativeFilePath(path);
-            if (name == QStringLiteral("vt5.db"))
+            // The support log is the runs' own: they write to it.
+            if (name == QStringLiteral("vt5.db") || name == QLatin1String(SupportLog::FileName))
                 continue;
             QFile file(path);
             file.open(QIODevice::ReadOnly);
@@ -208,6 +210,11 @@ private slots:
         QVERIFY(fresh.open(QIODevice::ReadOnly));
         QVERIFY(fresh.readAll() != junk);
         QCOMPARE(Others(folder.path()), others);
+        if (mode == QStringLiteral("failure")) {
+            QFile log(folder.filePath(QLatin1String(SupportLog::FileName)));
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QVERIFY(log.readAll().contains(" database failure shown: unreadable\n"));
+        }
     }
 };
 

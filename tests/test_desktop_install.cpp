@@ -1,6 +1,8 @@
 // What `cmake --install` puts on a Linux desktop, installed under a
 // temporary prefix and checked with the desktop's own validators, and taken
 // away again the way the README says.
+#include "support/Command.h"
+
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -8,24 +10,6 @@
 namespace {
 const QString Id = QStringLiteral(MARENDO_APP_ID);
 const QList<int> IconSizes{16, 22, 24, 32, 48, 64, 128, 256};
-constexpr int Patience = 120000;
-
-struct Run {
-    int code = -1;
-    QString output;
-};
-
-Run Execute(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    Run run;
-    if (process.waitForFinished(Patience) && process.exitStatus() == QProcess::NormalExit)
-        run.code = process.exitCode();
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
-}
 
 QStringList Lines(const QString& path)
 {
@@ -53,7 +37,10 @@ class TestDesktopInstall : public QObject {
     QStringList Expected() const
     {
         QStringList files{Installed(QStringLiteral("bin/marendo")), DesktopFile(), Metainfo(),
-                          Installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(Id))};
+                          Installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(Id)),
+                          Installed(QStringLiteral("share/man/man1/marendo.1.gz")),
+                          Installed(QStringLiteral("share/doc/marendo/copyright")),
+                          Installed(QStringLiteral("share/doc/marendo/changelog.gz"))};
         for (int size : IconSizes)
             files << Icon(size);
         return files;
@@ -65,11 +52,11 @@ private slots:
         QVERIFY(prefix.isValid());
         // Only the default component: it writes its own manifest, so a user's
         // install_manifest.txt in the build folder is left alone.
-        const Run install = Execute(QStringLiteral(MARENDO_CMAKE),
+        const Command::Result install = Command::Run(QStringLiteral(MARENDO_CMAKE),
                                     {QStringLiteral("--install"), QStringLiteral(MARENDO_BINARY_DIR),
                                      QStringLiteral("--prefix"), prefix.path(),
                                      QStringLiteral("--component"), QStringLiteral("Unspecified")});
-        QVERIFY2(install.code == 0, qPrintable(install.output));
+        QVERIFY2(install.code == 0, qPrintable(install.Output()));
         manifest = QDir(QStringLiteral(MARENDO_BINARY_DIR)).filePath(QStringLiteral("install_manifest_Unspecified.txt"));
     }
 
@@ -87,10 +74,10 @@ private slots:
 
     void desktopEntryHandlesCourseLinks()
     {
-        const Run check = Execute(QStringLiteral("desktop-file-validate"), {DesktopFile()});
-        QVERIFY2(check.code == 0, qPrintable(check.output));
-        QVERIFY2(!check.output.contains(QLatin1String("error")) && !check.output.contains(QLatin1String("warning")),
-                 qPrintable(check.output));
+        const Command::Result check = Command::Run(QStringLiteral("desktop-file-validate"), {DesktopFile()});
+        QVERIFY2(check.code == 0, qPrintable(check.Output()));
+        QVERIFY2(!check.Output().contains(QLatin1String("error")) && !check.Output().contains(QLatin1String("warning")),
+                 qPrintable(check.Output()));
         const QStringList entry = Lines(DesktopFile());
         QVERIFY(entry.contains(QStringLiteral("Exec=marendo %u")));
         QVERIFY(entry.contains(QStringLiteral("MimeType=x-scheme-handler/marendo;")));
@@ -102,12 +89,12 @@ private slots:
 
     void appStreamMetadataIsValid()
     {
-        const Run check = Execute(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), Metainfo()});
-        QVERIFY2(check.code == 0, qPrintable(check.output));
+        const Command::Result check = Command::Run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), Metainfo()});
+        QVERIFY2(check.code == 0, qPrintable(check.Output()));
         // The tree check also finds the desktop entry the metadata launches.
-        const Run tree = Execute(QStringLiteral("appstreamcli"),
+        const Command::Result tree = Command::Run(QStringLiteral("appstreamcli"),
                                  {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), prefix.path()});
-        QVERIFY2(tree.code == 0, qPrintable(tree.output));
+        QVERIFY2(tree.code == 0, qPrintable(tree.Output()));
         const QString metadata = Lines(Metainfo()).join(QLatin1Char('\n'));
         QVERIFY(metadata.contains(QStringLiteral("<id>%1</id>").arg(Id)));
         QVERIFY(metadata.contains(QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(Id)));
@@ -130,9 +117,9 @@ private slots:
     void uninstallRemovesEverything()
     {
         // The README's command.
-        const Run remove = Execute(QStringLiteral("sh"), {QStringLiteral("-c"),
+        const Command::Result remove = Command::Run(QStringLiteral("sh"), {QStringLiteral("-c"),
                                                           QStringLiteral("xargs -d '\\n' rm -f < \"$0\""), manifest});
-        QVERIFY2(remove.code == 0, qPrintable(remove.output));
+        QVERIFY2(remove.code == 0, qPrintable(remove.Output()));
         for (const QString& file : Expected())
             QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
     }

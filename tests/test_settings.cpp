@@ -129,7 +129,7 @@ private slots:
         for (QLabel* label : pane.findChildren<QLabel*>("sect"))
             sections << label->text();
         QCOMPARE(sections, (QStringList{"General Settings", "Night Download", "Network Settings", "Video Settings",
-                                        "Audio Settings"}));
+                                        "Audio Settings", "Support Settings"}));
         QCOMPARE(pane.Reset()->objectName(), QStringLiteral("reset"));
         QCOMPARE(pane.Reset()->text(), QStringLiteral("Reset Database"));
     }
@@ -364,6 +364,17 @@ private slots:
         QCOMPARE(pane.HelpButton()->toolTip(), QStringLiteral("Settings Help"));
         pane.HelpButton()->click();
         QCOMPARE(urls.opened, QList<QUrl>{QUrl("https://app.marendo.test/player/help/setting")});
+    }
+
+    // The support log's folder is the data folder, beside the database.
+    void logFolderOpensTheDataFolder()
+    {
+        SSettings& pane = Make();
+        UrlCatcher urls({"https", "file"});
+        QCOMPARE(pane.LogFolder()->text(), QStringLiteral("Open Log Folder"));
+        pane.LogFolder()->click();
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(fixture->Env().DataFolder())});
+        QVERIFY(QFileInfo(QDir(fixture->Env().DataFolder()).filePath("vt5.db")).isFile());
     }
 };
 

@@ -537,6 +537,18 @@
         <translation>إلغاء</translation>
     </message>
     <message>
+        <source>Support Settings</source>
+        <translation>الدعم</translation>
+    </message>
+    <message>
+        <source>Log Note.</source>
+        <translation>تُسجَّل الأخطاء والاتصالات الفاشلة في ملف سجل دون أي معلومات شخصية. عند طلب المساعدة من الدعم، أرسل إليهم الملف marendo.log من هذا المجلد.</translation>
+    </message>
+    <message>
+        <source>Open Log Folder</source>
+        <translation>فتح مجلد السجل</translation>
+    </message>
+    <message>
         <source>Reset Database?</source>
         <translation>تؤدي إعادة تعيين البرنامج إلى حذف جميع الدورات المسجلة، لكنها لا تحذف الملفات. هل أنت متأكد من إعادة تعيين البرنامج؟</translation>
     </message>

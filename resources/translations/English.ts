@@ -529,6 +529,18 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>Support Settings</source>
+        <translation>Support</translation>
+    </message>
+    <message>
+        <source>Log Note.</source>
+        <translation>Errors and failed connections are noted in a log file, without anything personal. When you ask support for help, send them marendo.log from this folder.</translation>
+    </message>
+    <message>
+        <source>Open Log Folder</source>
+        <translation>Open Log Folder</translation>
+    </message>
+    <message>
         <source>Reset Database?</source>
         <translation>Resetting the program deletes all registered courses, but it wont delete the files. Are you sure to reset the program?</translation>
     </message>

@@ -541,6 +541,18 @@
         <translation>انصراف</translation>
     </message>
     <message>
+        <source>Support Settings</source>
+        <translation>پشتیبانی</translation>
+    </message>
+    <message>
+        <source>Log Note.</source>
+        <translation>خطاها و اتصال‌های ناموفق، بدون هیچ اطلاعات شخصی، در یک فایل گزارش ثبت می‌شوند. هنگام درخواست کمک از پشتیبانی، فایل marendo.log را از این پوشه برایشان بفرستید.</translation>
+    </message>
+    <message>
+        <source>Open Log Folder</source>
+        <translation>باز کردن پوشه گزارش</translation>
+    </message>
+    <message>
         <source>Reset Database?</source>
         <translation>بازنشانی برنامه همه دوره‌های ثبت‌شده را حذف می‌کند، اما فایل‌ها حذف نمی‌شوند. آیا از بازنشانی برنامه مطمئن هستید؟</translation>
     </message>

@@ -541,6 +541,18 @@
         <translation>هەڵوەشاندنەوە</translation>
     </message>
     <message>
+        <source>Support Settings</source>
+        <translation>پشتگیری</translation>
+    </message>
+    <message>
+        <source>Log Note.</source>
+        <translation>هەڵەکان و پەیوەندییە سەرنەکەوتووەکان بەبێ هیچ زانیارییەکی کەسی لە فایلێکی تۆماردا دەنووسرێن. کاتێک داوای یارمەتی لە پشتگیری دەکەیت، فایلی marendo.log لەم بوخچەیەوە بۆیان بنێرە.</translation>
+    </message>
+    <message>
+        <source>Open Log Folder</source>
+        <translation>کردنەوەی بوخچەی تۆمار</translation>
+    </message>
+    <message>
         <source>Reset Database?</source>
         <translation>ڕێکخستنەوەی بەرنامەکە هەموو خولە تۆمارکراوەکان دەسڕێتەوە، بەڵام فایلەکان ناسڕێتەوە. دڵنیایت لە ڕێکخستنەوەی بەرنامەکە؟</translation>
     </message>
