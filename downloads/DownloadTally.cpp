@@ -1,28 +1,28 @@
 #include "downloads/DownloadTally.h"
 
 #include "library/CourseContent.h"
+#include "library/FolderMedia.h"
 #include "playback/MediaFile.h"
 
-#include <QDir>
 #include <QSet>
 
 DownloadTally::DownloadTally(const CourseContent* content, const QString& folder,
                              const QVector<DownloadStore::Row>& rows)
     : folder(folder)
 {
-    QSet<QByteArray> listed;
-    for (const DownloadStore::Row& row : rows) {
-        listed.insert(row.mid);
-        Listed(row);
-    }
+    Listed(rows);
     if (!content)
         return;
+    QSet<QByteArray> listed;
+    for (const DownloadStore::Row& row : rows)
+        listed.insert(row.mid);
+    const FolderMedia files(folder);
     for (const ContentRow& row : content->rows) {
         if (row.kind != ContentRow::MediaKind || listed.contains(row.media.id))
             continue;
         for (const bool low : {false, true}) {
             const qint64 size = row.media.size[low ? 1 : 0];
-            if (size > 0 && Present(row.media.id, low, size) >= size) {
+            if (size > 0 && files.Present(row.media.id, low, size) >= size) {
                 Put(ItemKey(row.media.id), {size, size, row.media.id, low});
                 break;
             }
@@ -38,14 +38,6 @@ QByteArray DownloadTally::RowKey(qint64 id)
 QByteArray DownloadTally::ItemKey(const QByteArray& mid)
 {
     return 'm' + mid;
-}
-
-qint64 DownloadTally::Present(const QByteArray& mid, bool low, qint64 size) const
-{
-    // An empty path would name the working folder.
-    if (folder.isEmpty())
-        return 0;
-    return MediaFile::PresentMedia(QDir(folder).filePath(MediaFile::FileName(mid, low)), size);
 }
 
 void DownloadTally::Count(const Item& item, int sign)
@@ -65,28 +57,41 @@ void DownloadTally::Put(const QByteArray& key, const Item& item)
     Count(item, 1);
 }
 
-void DownloadTally::Listed(const DownloadStore::Row& row)
+void DownloadTally::Listed(const QVector<DownloadStore::Row>& rows)
 {
-    const qint64 size = qMax<qint64>(0, row.size);
-    // The item counted as whole before counts as its row now.
-    const auto whole = items.constFind(ItemKey(row.mid));
-    if (whole != items.constEnd()) {
-        Count(whole.value(), -1);
-        items.erase(whole);
+    if (rows.isEmpty())
+        return;
+    const FolderMedia files(folder);
+    for (const DownloadStore::Row& row : rows) {
+        const qint64 size = qMax<qint64>(0, row.size);
+        // The item counted as whole before counts as its row now.
+        const auto whole = items.constFind(ItemKey(row.mid));
+        if (whole != items.constEnd()) {
+            Count(whole.value(), -1);
+            items.erase(whole);
+        }
+        Put(RowKey(row.id), {size, files.Present(row.mid, row.low, size), row.mid, row.low});
     }
-    Put(RowKey(row.id), {size, Present(row.mid, row.low, size), row.mid, row.low});
 }
 
-void DownloadTally::Left(qint64 id)
+void DownloadTally::Left(const QVector<qint64>& ids)
 {
-    const auto found = items.constFind(RowKey(id));
-    if (found == items.constEnd())
+    QVector<Item> gone;
+    for (const qint64 id : ids) {
+        const auto found = items.constFind(RowKey(id));
+        if (found == items.constEnd())
+            continue;
+        gone << found.value();
+        Count(found.value(), -1);
+        items.erase(found);
+    }
+    if (gone.isEmpty())
         return;
-    const Item item = found.value();
-    Count(item, -1);
-    items.erase(found);
-    if (item.size > 0 && Present(item.mid, item.low, item.size) >= item.size && !items.contains(ItemKey(item.mid)))
-        Put(ItemKey(item.mid), {item.size, item.size, item.mid, item.low});
+    const FolderMedia files(folder);
+    for (const Item& item : qAsConst(gone)) {
+        if (item.size > 0 && !items.contains(ItemKey(item.mid)) && files.Present(item.mid, item.low, item.size) >= item.size)
+            Put(ItemKey(item.mid), {item.size, item.size, item.mid, item.low});
+    }
 }
 
 // The percent is of the whole file, its header too; the header is short

@@ -35,10 +35,10 @@ public:
 
     const Figures& Sum() const { return sum; }
     bool Has(qint64 id) const { return items.contains(RowKey(id)); }
-    // A row of the course came into the list; its file is looked at.
-    void Listed(const DownloadStore::Row& row);
-    // A row left the list: its file counts on when it is whole, else no more.
-    void Left(qint64 id);
+    // Rows of the course came into the list; their files are looked at.
+    void Listed(const QVector<DownloadStore::Row>& rows);
+    // Rows left the list: a file counts on when it is whole, else no more.
+    void Left(const QVector<qint64>& ids);
     // The transfer of a row's file has come percent of the way.
     void Progress(qint64 id, int percent);
 
@@ -51,7 +51,6 @@ private:
     };
     static QByteArray RowKey(qint64 id);
     static QByteArray ItemKey(const QByteArray& mid);
-    qint64 Present(const QByteArray& mid, bool low, qint64 size) const;
     void Put(const QByteArray& key, const Item& item);
     void Count(const Item& item, int sign);
 

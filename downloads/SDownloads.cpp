@@ -241,13 +241,16 @@ WDownload* SDownloads::Make(const DownloadQueue::Row& row, QWidget* parent)
 
 void SDownloads::Added(const QVector<qint64>& ids)
 {
-    QSet<qint64> added(ids.cbegin(), ids.cend());
+    const QSet<qint64> added(ids.cbegin(), ids.cend());
+    QHash<QByteArray, QVector<DownloadStore::Row>> listed;
     for (const DownloadQueue::Row& row : queue.Rows()) {
-        if (!added.contains(row.id))
-            continue;
-        auto course = courses.find(DownloadQueue::CourseKey(row.lid, row.cid));
+        if (added.contains(row.id))
+            listed[DownloadQueue::CourseKey(row.lid, row.cid)].append(row);
+    }
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+        auto course = courses.find(it.key());
         if (course != courses.end() && course->tally)
-            course->tally->Listed(row);
+            course->tally->Listed(it.value());
     }
     Sync();
     for (const Course& course : qAsConst(courses))
@@ -262,10 +265,10 @@ void SDownloads::Removed(const QVector<qint64>& ids)
             row->parentWidget()->layout()->removeWidget(row);
             row->deleteLater();
         }
-        for (Course& course : courses) {
-            if (course.tally && course.tally->Has(id))
-                course.tally->Left(id);
-        }
+    }
+    for (Course& course : courses) {
+        if (course.tally)
+            course.tally->Left(ids);
     }
     Sync();
     for (const Course& course : qAsConst(courses))

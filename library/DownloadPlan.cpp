@@ -1,6 +1,7 @@
 #include "library/DownloadPlan.h"
 
 #include "library/DriveSpace.h"
+#include "library/FolderMedia.h"
 #include "playback/MediaFile.h"
 #include "store/CourseStore.h"
 
@@ -55,7 +56,7 @@ bool DownloadPlan::HasLow() const
 DownloadPlan::Result DownloadPlan::For(bool lowComplexity, const Listed& listed) const
 {
     Result result;
-    const QDir storage(folder);
+    const FolderMedia files(folder);
     // An identifier given to two items names one file: it is fetched once.
     QSet<QByteArray> taken;
     for (const int index : rows) {
@@ -73,10 +74,7 @@ DownloadPlan::Result DownloadPlan::For(bool lowComplexity, const Listed& listed)
             ++result.unsized;
             continue;
         }
-        // Without a folder nothing of it is on the drive (an empty path would
-        // name the working folder).
-        const qint64 lacking =
-            folder.isEmpty() ? size : size - MediaFile::PresentMedia(storage.filePath(MediaFile::FileName(media.id, low)), size);
+        const qint64 lacking = size - files.Present(media.id, low, size);
         if (lacking <= 0) {
             ++result.complete;
             continue;

@@ -337,14 +337,13 @@ private slots:
         nine.id = 90;
         nine.mid = Id(9);
         nine.size = 9000;
-        tally.Listed(nine);
+        tally.Listed({nine});
         QCOMPARE(tally.Sum().items, 5);
         QCOMPARE(tally.Sum().total, qint64(1000 + 3000 + 500 + 8000 + 9000));
 
         // 3 is done: it counts on as whole; 8 is taken off unfinished: it goes.
         WriteFile(folder, 3, false, 3000);
-        tally.Left(30);
-        tally.Left(80);
+        tally.Left({30, 80, 99});
         QCOMPARE(tally.Sum(), (DownloadTally::Figures{1000 + 3000 + 500 + 4000, 1000 + 3000 + 500 + 9000, 3, 4}));
         QVERIFY(!tally.Has(30));
 
@@ -353,7 +352,7 @@ private slots:
         fiveNormal.id = 50;
         fiveNormal.mid = Id(5);
         fiveNormal.size = 5000;
-        tally.Listed(fiveNormal);
+        tally.Listed({fiveNormal});
         QCOMPARE(tally.Sum(), (DownloadTally::Figures{1000 + 3000 + 4000, 1000 + 3000 + 5000 + 9000, 2, 4}));
     }
 
