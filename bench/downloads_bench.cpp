@@ -7,6 +7,7 @@
 // a row done, "more", a course held back, and all of it taken off. Each
 // against parsing the course's JSON in the same run; medians of the runs.
 // Usage: downloads_bench [runs]   (offscreen is fine)
+#include "BenchTimes.h"
 #include "app/Win.h"
 #include "app/look/WDialog.h"
 #include "controls/BButton.h"
@@ -58,26 +59,6 @@ QByteArray Items()
     return QJsonDocument(items).toJson(QJsonDocument::Compact);
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void Settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 WDialog* Question()
 {
     const QList<WDialog*> dialogs = SideFixture::Dialogs();
@@ -107,7 +88,7 @@ int main(int argc, char** argv)
     Win win;
     win.resize(1000, 700);
     win.show();
-    Settle();
+    BenchTimes::Settle();
     SDownloads* list = win.Side()->Downloads();
     DownloadQueue& queue = list->Queue();
 
@@ -122,64 +103,64 @@ int main(int argc, char** argv)
             refused = true;
             return;
         }
-        into.push_back(Milliseconds([&] {
+        into.push_back(BenchTimes::Milliseconds([&] {
             dialog->Buttons().constLast()->click();
             QCoreApplication::processEvents();
         }));
         added = queue.Rows().size();
-        Settle();
+        BenchTimes::Settle();
     };
     for (int run = 0; run < runs && !refused; ++run) {
-        parse.push_back(Milliseconds([&] {
+        parse.push_back(BenchTimes::Milliseconds([&] {
             if (QJsonDocument::fromJson(items).isNull())
                 std::abort();
         }));
-        ask.push_back(Milliseconds([&] {
+        ask.push_back(BenchTimes::Milliseconds([&] {
             win.DownloadAll(lid, cid, -1);
             QCoreApplication::processEvents();
         }));
         SideFixture::CloseDialogs();
-        Settle();
+        BenchTimes::Settle();
 
         win.Side()->ShowCourses();
-        Settle();
+        BenchTimes::Settle();
         addAll(addHidden);
         if (refused)
             break;
-        show.push_back(Milliseconds([&] {
+        show.push_back(BenchTimes::Milliseconds([&] {
             win.Side()->ShowDownloads();
             QCoreApplication::processEvents();
             list->grab();
         }));
         const qint64 first = queue.Rows().constFirst().id;
-        progress.push_back(Milliseconds([&] {
+        progress.push_back(BenchTimes::Milliseconds([&] {
             queue.Report(first, 0.5, 0, 0);
             QCoreApplication::processEvents();
         }));
-        done.push_back(Milliseconds([&] {
+        done.push_back(BenchTimes::Milliseconds([&] {
             queue.Report(first, 1, -1, 0);
             QCoreApplication::processEvents();
         }));
         WDownloadCourse* group = list->Group(lid, cid);
-        more.push_back(Milliseconds([&] {
+        more.push_back(BenchTimes::Milliseconds([&] {
             group->MoreButton()->click();
             QCoreApplication::processEvents();
         }));
-        hold.push_back(Milliseconds([&] {
+        hold.push_back(BenchTimes::Milliseconds([&] {
             group->PauseButton()->click();
             QCoreApplication::processEvents();
         }));
         group->PauseButton()->click();
-        remove.push_back(Milliseconds([&] {
+        remove.push_back(BenchTimes::Milliseconds([&] {
             queue.RemoveCourse(lid, cid);
             QCoreApplication::processEvents();
         }));
-        Settle();
+        BenchTimes::Settle();
 
         // Again with the list on screen: its figures count the new rows too.
         addAll(addShown);
         queue.RemoveCourse(lid, cid);
-        Settle();
+        BenchTimes::Settle();
     }
     if (refused) {
         std::printf("the drive of %s has no room for the course: nothing measured\n",
@@ -187,19 +168,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const double reference = Median(parse);
+    const double reference = BenchTimes::Median(parse);
     std::printf("rows added in one action: %d; medians of %d runs\n", added, runs);
     Line("parse the course's JSON (reference)", reference, reference);
-    Line("question: plan and free space", Median(ask), reference);
-    Line("Download All, list hidden", Median(addHidden), reference);
-    Line("Download All, list shown", Median(addShown), reference);
-    Line("show the list of 5,000 rows", Median(show), reference);
-    Line("a progress report", Median(progress), reference);
-    Line("a row done", Median(done), reference);
-    Line("\"more\" of a course", Median(more), reference);
-    Line("a course held back", Median(hold), reference);
-    Line("all of a course taken off", Median(remove), reference);
-    const double slowest = std::max(Median(addHidden), Median(addShown));
+    Line("question: plan and free space", BenchTimes::Median(ask), reference);
+    Line("Download All, list hidden", BenchTimes::Median(addHidden), reference);
+    Line("Download All, list shown", BenchTimes::Median(addShown), reference);
+    Line("show the list of 5,000 rows", BenchTimes::Median(show), reference);
+    Line("a progress report", BenchTimes::Median(progress), reference);
+    Line("a row done", BenchTimes::Median(done), reference);
+    Line("\"more\" of a course", BenchTimes::Median(more), reference);
+    Line("a course held back", BenchTimes::Median(hold), reference);
+    Line("all of a course taken off", BenchTimes::Median(remove), reference);
+    const double slowest = std::max(BenchTimes::Median(addHidden), BenchTimes::Median(addShown));
     std::printf("Download All of 5,000 items: %.1f ms, %s the %.0f ms limit\n", slowest,
                 slowest <= LimitMs ? "within" : "OVER", LimitMs);
     return slowest <= LimitMs ? 0 : 1;
