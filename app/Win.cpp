@@ -14,6 +14,7 @@
 #include "controls/WRate.h"
 #include "controls/WSlider.h"
 #include "downloads/SDownloads.h"
+#include "downloads/WDownloadAll.h"
 #include "errors/MError.h"
 #include "errors/SupportLog.h"
 #include "exam/ExamRules.h"
@@ -22,6 +23,7 @@
 #include "library/CourseFiles.h"
 #include "library/CourseLink.h"
 #include "library/DeleteFailure.h"
+#include "library/DownloadPlan.h"
 #include "library/SCourse.h"
 #include "library/WContent.h"
 #include "library/WExam.h"
@@ -241,6 +243,14 @@ void Win::ConnectSide()
     connect(side, &WSide::CloseCourse, this, &Win::CloseCourse);
     connect(side, &WSide::Activate, this, &Win::Activate);
     connect(side, &WSide::AddDownload, this, &Win::AddDownload);
+    connect(side, &WSide::DownloadAll, this, [this](const QByteArray& library, const QByteArray& course) {
+        DownloadAll(library, course, DownloadPlan::WholeCourse);
+    });
+    // The open course's screen asks for its own course, and only while it is open.
+    connect(side, &WSide::DownloadOpen, this, [this](int segment) {
+        if (state.CourseOpen())
+            DownloadAll(state.Lid(), state.Cid(), segment);
+    });
     connect(side, &WSide::DeleteFiles, this, &Win::DeleteFiles);
     connect(side, &WSide::Logo, main, &WMain::Logo);
     connect(side, &WSide::DbFailed, this, &Win::DbError);
@@ -440,7 +450,53 @@ void Win::AddDownload(WMedia* item, int variant)
         return;
     const MediaItem& media = item->Row().media;
     const int low = variant == 1 ? 1 : 0;
-    side->Downloads()->Add(state.Lid(), state.Cid(), media.id, low == 1, media.size[low], item->Row().title);
+    if (side->Downloads()->Add(state.Lid(), state.Cid(), media.id, low == 1, media.size[low], item->Row().title)
+        == DownloadQueue::Outcome::Listed)
+        Tell(tr("In List %1.").arg(item->Row().title.toHtmlEscaped()));
+}
+
+void Win::DownloadAll(const QByteArray& lid, const QByteArray& cid, int segment)
+{
+    if (ExamActive())
+        return;
+    // A question answered a moment ago is closed but not yet deleted.
+    if (downloadQuestion && downloadQuestion->isVisible()) {
+        downloadQuestion->raise();
+        return;
+    }
+    std::optional<DownloadPlan> stored = DownloadPlan::Stored(lid, cid, segment);
+    if (!stored)
+        return;
+    const auto plan = std::make_shared<const DownloadPlan>(std::move(*stored));
+    DownloadQueue& queue = side->Downloads()->Queue();
+    downloadQuestion = WDownloadAll::Ask(
+        this, plan, [&queue, lid, cid](const QByteArray& mid) { return queue.Listed(lid, cid, mid); },
+        Settings().lowComplexity, [this, lid, cid, plan](bool low) { AddAll(lid, cid, *plan, low); });
+}
+
+// What the question showed is looked at again: the list, the files and the
+// drive may have changed while it was open. Nothing is added without room.
+void Win::AddAll(const QByteArray& lid, const QByteArray& cid, const DownloadPlan& plan, bool low)
+{
+    // The course may have left the library meanwhile.
+    if (!CourseStore::Find(lid, cid))
+        return;
+    DownloadQueue& queue = side->Downloads()->Queue();
+    const DownloadPlan::Result result =
+        plan.For(low, [&queue, &lid, &cid](const QByteArray& mid) { return queue.Listed(lid, cid, mid); });
+    const QString refusal = WDownloadAll::Refusal(result);
+    if (!refusal.isEmpty()) {
+        Tell(refusal);
+        return;
+    }
+    queue.AddAll(DownloadPlan::Rows(result, lid, cid));
+}
+
+void Win::Tell(const QString& message)
+{
+    auto* dialog = new WDialog(this);
+    dialog->AddButton(QCoreApplication::translate("WDialog", "Close"), nullptr);
+    dialog->SetText(message, true);
 }
 
 bool Win::DbError(const QSqlError& error)
@@ -851,9 +907,7 @@ bool Win::ExamActive()
 {
     if (state.Now() != WinState::Screen::ExamRunning)
         return false;
-    auto* dialog = new WDialog(this);
-    dialog->AddButton(QCoreApplication::translate("WDialog", "Close"), nullptr);
-    dialog->SetText(tr("Exam Active."), true);
+    Tell(tr("Exam Active."));
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include <optional>
 
 class Decoder;
+class DownloadPlan;
 class Platform;
 class QGridLayout;
 class QNetworkReply;
@@ -55,7 +56,14 @@ public:
     // The seek handle is dragged (WFoot::Scrubbed).
     void Scrub(int second, bool exact);
     void Failed(int kind, int code, const QString& text, quint64 play);
+    // Adds an item of the open course to the download list; one that is
+    // there already is not added again, and the learner is told so.
     void AddDownload(WMedia* item, int variant);
+    // "Download All" of a segment (its index) or of a whole course (-1) of
+    // the library: asks with what it takes and the free space of the drive,
+    // then adds what is missing. Refused while an attempt runs; asked again
+    // while the question is open, the open question comes forward.
+    void DownloadAll(const QByteArray& lid, const QByteArray& cid, int segment);
     // Shows the database error dialog for a failed query; false when there was no error.
     bool DbError(const QSqlError& error);
 
@@ -149,6 +157,8 @@ private:
     void SettingChanged(const QString& key);
     void Restart();
     void ResetData();
+    void AddAll(const QByteArray& lid, const QByteArray& cid, const DownloadPlan& plan, bool low);
+    void Tell(const QString& message);
 
     bool onTop = false;
     bool dragging = false;
@@ -174,5 +184,6 @@ private:
     ViewingSpans viewing;
     Platform* platform = nullptr;
     QPointer<WDialog> rateNotice;
+    QPointer<WDialog> downloadQuestion;
     int timer = 0;
 };

@@ -5,6 +5,7 @@
 // QJsonDocument in the same run. Prints the medians and the ratios, and the
 // build with progress against the build without.
 // Usage: side_bench [runs]   (offscreen is fine)
+#include "BenchTimes.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
 #include "library/WSegHead.h"
@@ -97,25 +98,6 @@ void StoreProgress(const QByteArray& lid, const QByteArray& cid)
     storing.Commit();
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void Settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -142,11 +124,11 @@ int main(int argc, char** argv)
     SCourse screen;
     screen.resize(350, 800);
     screen.show();
-    Settle();
+    BenchTimes::Settle();
 
     std::vector<double> parse, build, filter, clear, open, all, filterAll, clearAll, buildDone, allDone, tiles;
     for (int run = 0; run < runs; ++run) {
-        parse.push_back(Milliseconds([&] {
+        parse.push_back(BenchTimes::Milliseconds([&] {
             const QJsonDocument a = QJsonDocument::fromJson(info);
             const QJsonDocument b = QJsonDocument::fromJson(items);
             const QJsonDocument c = QJsonDocument::fromJson(state);
@@ -159,8 +141,8 @@ int main(int argc, char** argv)
         // (untimed when it came first), for the steps after it.
         const auto built = [&](bool withProgress) {
             screen.Load(folder, QJsonObject(), QJsonArray(), QJsonObject());
-            Settle();
-            return Milliseconds([&] {
+            BenchTimes::Settle();
+            return BenchTimes::Milliseconds([&] {
                 screen.Load(folder, QJsonDocument::fromJson(info).object(), QJsonDocument::fromJson(items).array(),
                             QJsonDocument::fromJson(state).object(),
                             withProgress ? ProgressStore::Course(lid, cid) : QVector<ProgressStore::Item>());
@@ -175,34 +157,34 @@ int main(int argc, char** argv)
             buildDone.push_back(built(true));
             build.push_back(built(false));
         }
-        Settle();
-        filter.push_back(Milliseconds([&] { screen.Search(QStringLiteral("part 12 ")); }));
-        clear.push_back(Milliseconds([&] { screen.Search(QString()); }));
-        open.push_back(Milliseconds([&] {
+        BenchTimes::Settle();
+        filter.push_back(BenchTimes::Milliseconds([&] { screen.Search(QStringLiteral("part 12 ")); }));
+        clear.push_back(BenchTimes::Milliseconds([&] { screen.Search(QString()); }));
+        open.push_back(BenchTimes::Milliseconds([&] {
             QMouseEvent click(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(screen.Segments().at(run % Segments)->Head(), &click);
             QCoreApplication::processEvents();
         }));
-        all.push_back(Milliseconds([&] {
+        all.push_back(BenchTimes::Milliseconds([&] {
             screen.Rows();
             QCoreApplication::processEvents();
         }));
-        filterAll.push_back(Milliseconds([&] { screen.Search(QStringLiteral("part 12 ")); }));
-        clearAll.push_back(Milliseconds([&] { screen.Search(QString()); }));
+        filterAll.push_back(BenchTimes::Milliseconds([&] { screen.Search(QStringLiteral("part 12 ")); }));
+        clearAll.push_back(BenchTimes::Milliseconds([&] { screen.Search(QString()); }));
 
         built(true);
-        Settle();
-        allDone.push_back(Milliseconds([&] {
+        BenchTimes::Settle();
+        allDone.push_back(BenchTimes::Milliseconds([&] {
             screen.Rows();
             QCoreApplication::processEvents();
         }));
-        tiles.push_back(Milliseconds([&] { list.Load(); }));
-        Settle();
+        tiles.push_back(BenchTimes::Milliseconds([&] { list.Load(); }));
+        BenchTimes::Settle();
     }
-    const double reference = Median(parse);
+    const double reference = BenchTimes::Median(parse);
     std::printf("%-44s %8.2f ms\n", "QJsonDocument parse (reference)", reference);
     const auto print = [reference](const char* what, const std::vector<double>& times) {
-        std::printf("%-44s %8.2f ms  ratio %.2f\n", what, Median(times), Median(times) / reference);
+        std::printf("%-44s %8.2f ms  ratio %.2f\n", what, BenchTimes::Median(times), BenchTimes::Median(times) / reference);
     };
     print("content screen built (segments closed)", build);
     print("filter pass \"part 12 \" (segments closed)", filter);
@@ -214,7 +196,7 @@ int main(int argc, char** argv)
     print("content screen built with progress (closed)", buildDone);
     print("every row made, with progress", allDone);
     print("course list with this course, its progress", tiles);
-    std::printf("%-44s %8.2f\n", "built with progress / built without", Median(buildDone) / Median(build));
-    std::printf("%-44s %8.2f\n", "every row, with progress / without", Median(allDone) / Median(all));
+    std::printf("%-44s %8.2f\n", "built with progress / built without", BenchTimes::Median(buildDone) / BenchTimes::Median(build));
+    std::printf("%-44s %8.2f\n", "every row, with progress / without", BenchTimes::Median(allDone) / BenchTimes::Median(all));
     return 0;
 }

@@ -3,8 +3,10 @@
 #include "library/JsonRead.h"
 #include "playback/MediaFile.h"
 #include "store/CourseStore.h"
+#include "store/Transaction.h"
 
 #include <QDir>
+#include <QHash>
 #include <QThread>
 #include <QTime>
 #include <algorithm>
@@ -28,6 +30,7 @@ QDateTime HourOfDay(const QDate& day, int hour)
 
 DownloadQueue::DownloadQueue(Clock now, QObject* parent) : QObject(parent), now(std::move(now))
 {
+    qRegisterMetaType<QVector<qint64>>();
     Load();
     windowTimer.setSingleShot(true);
     windowTimer.setTimerType(Qt::VeryCoarseTimer);
@@ -37,8 +40,68 @@ DownloadQueue::DownloadQueue(Clock now, QObject* parent) : QObject(parent), now(
 
 void DownloadQueue::Load()
 {
-    for (const DownloadStore::Row& stored : DownloadStore::Rows())
-        rows.append(Row{stored});
+    QVector<Row> stored;
+    for (const DownloadStore::Row& row : DownloadStore::Rows())
+        stored.append(Row{row});
+    Insert(stored);
+}
+
+QByteArray DownloadQueue::CourseKey(const QByteArray& lid, const QByteArray& cid)
+{
+    return lid + '/' + cid;
+}
+
+QByteArray DownloadQueue::FileKey(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low)
+{
+    return CourseKey(lid, cid) + '/' + mid + (low ? 'L' : 'N');
+}
+
+bool DownloadQueue::Listed(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low) const
+{
+    return files.contains(FileKey(lid, cid, mid, low));
+}
+
+bool DownloadQueue::Listed(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid) const
+{
+    return Listed(lid, cid, mid, false) || Listed(lid, cid, mid, true);
+}
+
+bool DownloadQueue::CoursePaused(const QByteArray& lid, const QByteArray& cid) const
+{
+    return pausedCourses.contains(CourseKey(lid, cid));
+}
+
+// Rows come in the order they were added, so each batch of a course goes
+// after the course's last row; a course's place is where its first row came.
+void DownloadQueue::Insert(const QVector<Row>& added)
+{
+    QVector<QByteArray> courses;
+    QHash<QByteArray, QVector<Row>> batches;
+    for (const Row& row : added) {
+        const QByteArray course = CourseKey(row.lid, row.cid);
+        if (!batches.contains(course))
+            courses << course;
+        batches[course].append(row);
+        files.insert(FileKey(row.lid, row.cid, row.mid, row.low));
+    }
+    for (const QByteArray& course : qAsConst(courses)) {
+        const QVector<Row>& batch = batches.value(course);
+        int end = -1;
+        for (int index = 0; index < rows.size(); ++index) {
+            if (CourseKey(rows.at(index).lid, rows.at(index).cid) == course)
+                end = index + 1;
+        }
+        if (end < 0 || end == rows.size()) {
+            rows += batch;
+            continue;
+        }
+        QVector<Row> ordered;
+        ordered.reserve(rows.size() + batch.size());
+        ordered += rows.mid(0, end);
+        ordered += batch;
+        ordered += rows.mid(end);
+        rows = ordered;
+    }
 }
 
 QString DownloadQueue::PauseIcon() const
@@ -48,43 +111,117 @@ QString DownloadQueue::PauseIcon() const
     return paused ? QStringLiteral(":/img/play.svg") : QStringLiteral(":/img/pause.svg");
 }
 
-void DownloadQueue::Add(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low,
-                        qint64 size, const QString& name)
+DownloadQueue::Outcome DownloadQueue::Add(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid,
+                                          bool low, qint64 size, const QString& name)
 {
-    // Without an identifier there is no file of its own to fetch into.
-    if (mid.size() != JsonRead::IdBytes)
-        return;
-    const std::optional<qint64> id = DownloadStore::Add(lid, cid, mid, low, size, name);
-    if (!id)
-        return;
-    Row row;
-    row.id = *id;
-    row.lid = lid;
-    row.cid = cid;
-    row.mid = mid;
-    row.low = low;
-    row.size = size;
-    row.name = name;
-    rows.append(row);
-    emit Added(row.id, name);
-    if (rows.size() == 1)
+    if (mid.size() == JsonRead::IdBytes && Listed(lid, cid, mid, low))
+        return Outcome::Listed;
+    return AddAll({{0, lid, cid, mid, low, size, name}}) == 1 ? Outcome::Added : Outcome::Refused;
+}
+
+int DownloadQueue::AddAll(const QVector<DownloadStore::Row>& wanted)
+{
+    QVector<DownloadStore::Row> fresh;
+    QSet<QByteArray> asked;
+    for (const DownloadStore::Row& row : wanted) {
+        // Without an identifier there is no file of its own to fetch into.
+        if (row.mid.size() != JsonRead::IdBytes)
+            continue;
+        const QByteArray file = FileKey(row.lid, row.cid, row.mid, row.low);
+        if (files.contains(file) || asked.contains(file))
+            continue;
+        asked.insert(file);
+        fresh << row;
+    }
+    if (fresh.isEmpty())
+        return 0;
+    Transaction adding;
+    const QVector<std::optional<qint64>> ids = DownloadStore::AddAll(fresh);
+    if (!adding.Commit())
+        return 0;
+    QVector<Row> added;
+    QVector<qint64> addedIds;
+    for (int index = 0; index < fresh.size(); ++index) {
+        if (!ids.at(index))
+            continue;
+        Row row{fresh.at(index)};
+        row.id = *ids.at(index);
+        added << row;
+        addedIds << row.id;
+    }
+    if (added.isEmpty())
+        return 0;
+    const bool wasEmpty = rows.isEmpty();
+    Insert(added);
+    emit Added(addedIds);
+    if (wasEmpty)
         emit EmptyChanged(false);
     Next();
+    return added.size();
+}
+
+QVector<qint64> DownloadQueue::Drop(const std::function<bool(const Row&)>& match)
+{
+    QVector<qint64> gone;
+    QVector<Row> kept;
+    kept.reserve(rows.size());
+    for (const Row& row : qAsConst(rows)) {
+        if (!match(row)) {
+            kept << row;
+            continue;
+        }
+        gone << row.id;
+        files.remove(FileKey(row.lid, row.cid, row.mid, row.low));
+    }
+    if (gone.isEmpty())
+        return gone;
+    rows = kept;
+    emit Removed(gone);
+    if (rows.isEmpty())
+        emit EmptyChanged(true);
+    return gone;
 }
 
 void DownloadQueue::Remove(qint64 id)
 {
-    const int index = IndexOf(id);
-    if (index < 0)
+    if (IndexOf(id) < 0)
         return;
     // A failed delete still takes the row off the list: the user asked for it.
     DownloadStore::Delete(id);
-    rows.removeAt(index);
-    emit Removed(id);
-    if (rows.isEmpty())
-        emit EmptyChanged(true);
+    Drop([id](const Row& row) { return row.id == id; });
     if (id == current.id && worker.Busy()) {
         // The worker's end report starts the next row.
+        worker.Stop();
+        return;
+    }
+    Next();
+}
+
+void DownloadQueue::RemoveCourse(const QByteArray& lid, const QByteArray& cid)
+{
+    const auto ofCourse = [&lid, &cid](const Row& row) { return row.lid == lid && row.cid == cid; };
+    // A failed delete still takes the rows off the list: the user asked for it.
+    DownloadStore::DeleteCourse(lid, cid);
+    Drop(ofCourse);
+    if (worker.Busy() && ofCourse(current)) {
+        worker.Stop();
+        return;
+    }
+    Next();
+}
+
+void DownloadQueue::SetCoursePaused(const QByteArray& lid, const QByteArray& cid, bool pause)
+{
+    const QByteArray course = CourseKey(lid, cid);
+    if (pause == pausedCourses.contains(course))
+        return;
+    if (pause)
+        pausedCourses.insert(course);
+    else
+        pausedCourses.remove(course);
+    emit CoursePausedChanged(lid, cid, pause);
+    if (pause && worker.Busy() && current.lid == lid && current.cid == cid) {
+        // The worker's end report starts the next row of another course.
         worker.Stop();
         return;
     }
@@ -164,19 +301,11 @@ void DownloadQueue::Forget(const QByteArray& lid, const QByteArray& cid, const Q
         WaitForWorker();
     }
     // A failed delete still forgets the rows here: their files go anyway.
+    Transaction forgetting;
     for (const QByteArray& mid : mids)
         DownloadStore::DeleteItem(lid, cid, mid);
-    const bool hadRows = !rows.isEmpty();
-    QVector<qint64> gone;
-    for (const Row& row : qAsConst(rows)) {
-        if (forgotten(row))
-            gone << row.id;
-    }
-    rows.erase(std::remove_if(rows.begin(), rows.end(), forgotten), rows.end());
-    for (const qint64 id : qAsConst(gone))
-        emit Removed(id);
-    if (hadRows && rows.isEmpty())
-        emit EmptyChanged(true);
+    forgetting.Commit();
+    Drop(forgotten);
     Next();
 }
 
@@ -195,6 +324,7 @@ void DownloadQueue::ResetErrors()
         if (row.status > 0)
             emit StatusChanged(row.id, 0, 0);
         row.status = 0;
+        row.detail = 0;
     }
     emit ResetErrorsChanged(false);
     Next();
@@ -232,9 +362,12 @@ void DownloadQueue::Report(qint64 id, double fraction, int status, int detail)
         return;
     }
     if (fraction < 1) {
-        emit Progressed(id, static_cast<int>(fraction * 100));
+        Row& row = rows[index];
+        row.percent = static_cast<int>(fraction * 100);
+        emit Progressed(id, row.percent);
         if (status != 0) {
-            rows[index].status = status;
+            row.status = status;
+            row.detail = detail;
             emit StatusChanged(id, status, detail);
         }
     }
@@ -255,11 +388,14 @@ int DownloadQueue::IndexOf(qint64 id) const
     return -1;
 }
 
-// The playing item's rows wait: its file has one writer, the fetcher.
+// The playing item's rows wait: its file has one writer, the fetcher. So
+// do the rows of a course the learner holds back.
 int DownloadQueue::FirstEligible() const
 {
     for (int index = 0; index < rows.size(); ++index) {
-        if (rows[index].status < 1 && rows[index].mid != playing)
+        const Row& row = rows.at(index);
+        if (row.status < 1 && row.mid != playing
+            && (pausedCourses.isEmpty() || !pausedCourses.contains(CourseKey(row.lid, row.cid))))
             return index;
     }
     return -1;
@@ -268,6 +404,7 @@ int DownloadQueue::FirstEligible() const
 void DownloadQueue::MarkError(Row& row, int status, int detail)
 {
     row.status = status;
+    row.detail = detail;
     emit StatusChanged(row.id, status, detail);
     emit ResetErrorsChanged(true);
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -13,9 +14,14 @@
 
 // The scheduled-download queue: the rows of the downloads table in order of
 // work, the night window in which they are fetched one at a time by the
-// worker, and pausing while an item plays. It owns the worker and shows
-// nothing itself; the list screen follows it through its signals and reads
-// Rows() once for the rows loaded at construction.
+// worker, and pausing while an item plays or while the learner holds a
+// course back. It owns the worker and shows nothing itself; the list screen
+// follows it through its signals and reads Rows() for what they name.
+//
+// The order of work keeps a course's rows together, so that the list can
+// show them under their course in that same order: the courses come in the
+// order of their oldest row, and a course's rows in the order they were
+// added.
 class DownloadQueue : public QObject {
     Q_OBJECT
 
@@ -25,6 +31,15 @@ public:
     // 1 or more an error code (skipped until errors are reset).
     struct Row : DownloadStore::Row {
         int status = 0;
+        int detail = 0;     // what the status tells more (a file error)
+        int percent = -1;   // of the last transfer; -1 before any report
+    };
+
+    // What became of an item asked for.
+    enum class Outcome {
+        Added,
+        Listed,   // the same file of the item is in the list already
+        Refused,  // no identifier, or the table would not take it
     };
 
     // Status of a row whose course is no longer in the library: its file has
@@ -39,6 +54,16 @@ public:
     explicit DownloadQueue(Clock now = &QDateTime::currentDateTime, QObject* parent = nullptr);
 
     const QVector<Row>& Rows() const { return rows; }
+    // Whether the list holds this file of a course's item (low: the
+    // low-complexity one), or either of its files.
+    bool Listed(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low) const;
+    bool Listed(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid) const;
+    bool CoursePaused(const QByteArray& lid, const QByteArray& cid) const;
+    // The index in Rows() of the row with this id; -1 when it is not listed.
+    int IndexOf(qint64 id) const;
+    // The key of a course, and of a file of one of its items.
+    static QByteArray CourseKey(const QByteArray& lid, const QByteArray& cid);
+    static QByteArray FileKey(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low);
     bool WindowOpen() const { return windowOpen; }
     bool Paused() const { return paused; }
     // The row the worker was last started on (it may have left the list since).
@@ -50,9 +75,20 @@ public:
     QString PauseIcon() const;
 
 public slots:
-    void Add(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low, qint64 size,
-             const QString& name);
+    Outcome Add(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low, qint64 size,
+                const QString& name);
+    // Adds many rows (their ids are not read) as one write of the table and
+    // one change of the list. Rows without an identifier and files in the
+    // list already are passed by. How many were added; none at all when the
+    // write failed.
+    int AddAll(const QVector<DownloadStore::Row>& wanted);
     void Remove(qint64 id);
+    // Takes every row of a course off the list; their files stay.
+    void RemoveCourse(const QByteArray& lid, const QByteArray& cid);
+    // A course held back: the worker passes its rows by (and leaves the one
+    // it is on) until it is let go again. Like the pause button, it lasts
+    // until the program ends.
+    void SetCoursePaused(const QByteArray& lid, const QByteArray& cid, bool pause);
     // from: hour 0 to 23, or -1 for scheduled downloading off; till: hour 1
     // to 24 and greater than from.
     void SetWindow(int from, int till);
@@ -78,8 +114,10 @@ public slots:
     void Report(qint64 id, double fraction, int status, int detail);
 
 signals:
-    void Added(qint64 id, const QString& name);
-    void Removed(qint64 id);
+    // Rows came into the list (Rows() has them), or left it.
+    void Added(const QVector<qint64>& ids);
+    void Removed(const QVector<qint64>& ids);
+    void CoursePausedChanged(const QByteArray& lid, const QByteArray& cid, bool paused);
     void Progressed(qint64 id, int percent);
     // The screen's row shows status as an error icon when above 0; any new
     // status hides the row's spinner.
@@ -93,7 +131,11 @@ signals:
 
 private:
     void Load();
-    int IndexOf(qint64 id) const;
+    // Puts rows into the order of work: each after the last row of its
+    // course, or at the end for a course with none.
+    void Insert(const QVector<Row>& added);
+    // Takes the rows that match off the list (not the table); their ids.
+    QVector<qint64> Drop(const std::function<bool(const Row&)>& match);
     int FirstEligible() const;
     void MarkError(Row& row, int status, int detail);
     void ArmWindowTimer(qint64 milliseconds);
@@ -101,6 +143,8 @@ private:
 
     Clock now;
     QVector<Row> rows;
+    QSet<QByteArray> files;          // FileKey of every row
+    QSet<QByteArray> pausedCourses;  // CourseKey of every course held back
     Row current;
     int from = -1;
     int till = 0;

@@ -2,9 +2,11 @@
 
 #include "library/JsonRead.h"
 #include "library/SearchFold.h"
+#include "store/UserStates.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -201,6 +203,11 @@ CourseContent CourseContent::Parse(const QDir& courseFolder, const QJsonArray& i
     return content;
 }
 
+CourseContent CourseContent::Stored(const CourseStore::Course& course)
+{
+    return Parse(QDir(course.path), QJsonDocument::fromJson(course.data).array(), UserStates::Load(course.lid));
+}
+
 CourseContent CourseContent::FromJson(const QDir& courseFolder, const QByteArray& itemsJson,
                                       const QByteArray& userStateJson)
 {
@@ -231,6 +238,17 @@ QVector<QByteArray> CourseContent::MediaIds(const QJsonArray& items)
             ids.append(id);
     }
     return ids;
+}
+
+bool CourseContent::HasMedia() const
+{
+    return std::any_of(rows.cbegin(), rows.cend(), [](const ContentRow& row) { return row.kind == ContentRow::MediaKind; });
+}
+
+bool CourseContent::HasMedia(const QVector<int>& among) const
+{
+    return std::any_of(among.cbegin(), among.cend(),
+                       [this](int index) { return rows.at(index).kind == ContentRow::MediaKind; });
 }
 
 int CourseContent::IndexOf(const QByteArray& id) const

@@ -2,6 +2,7 @@
 
 #include "library/ContentRow.h"
 #include "library/ContentSegment.h"
+#include "store/CourseStore.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -24,6 +25,9 @@ public:
 
     static CourseContent Parse(const QDir& courseFolder, const QJsonArray& items,
                                const QJsonObject& userState);
+    // The content of a course of the library as it is stored, with the
+    // learner's state of its library entry.
+    static CourseContent Stored(const CourseStore::Course& course);
     // Text that is no JSON array (items) or object (state) reads as empty.
     static CourseContent FromJson(const QDir& courseFolder, const QByteArray& itemsJson,
                                   const QByteArray& userStateJson);
@@ -37,6 +41,9 @@ public:
     // The index of the row of the item with this identifier; -1 when no
     // shown row has it.
     int IndexOf(const QByteArray& id) const;
+    // Whether any row, or any of these rows, is a media item.
+    bool HasMedia() const;
+    bool HasMedia(const QVector<int>& among) const;
 
     QVector<ContentRow> rows;
     QVector<ContentSegment> segments;

@@ -22,12 +22,5 @@ MediaMenu::Entries MediaMenu::For(const MediaItem& item, const QDir& folder, boo
 
 bool MediaMenu::Missing(const QString& path, qint64 mediaSize)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    char version = 0;
-    if (file.read(&version, 1) != 1)
-        return true;
-    const int header = MediaFile::HeaderLength(static_cast<unsigned char>(version));
-    return header >= 0 && file.size() < header + mediaSize;
+    return MediaFile::PresentMedia(path, mediaSize) < mediaSize;
 }

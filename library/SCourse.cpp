@@ -1,6 +1,7 @@
 #include "library/SCourse.h"
 
 #include "app/look/Elision.h"
+#include "controls/BButton.h"
 #include "library/CourseContent.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
@@ -13,6 +14,9 @@
 
 SCourse::SCourse(QWidget* parent) : WSPane(parent)
 {
+    download = AddHeaderButton(QStringLiteral("download"), tr("Download All"));
+    download->hide();
+    connect(download, &QPushButton::clicked, this, [this] { emit DownloadAll(-1); });
 }
 
 WContent* SCourse::MakeRow(int index, QWidget* parent, WSegment* holder)
@@ -59,9 +63,13 @@ void SCourse::Load(const QDir& courseFolder, const QJsonObject& info, const QJso
         return MakeRow(row, holder->Container(), holder);
     };
     for (int index = 0; index < content->segments.size(); ++index) {
-        segments.append(new WSegment(content, index, make, list));
+        auto* segment = new WSegment(content, index, make, list);
+        segments.append(segment);
         ShowCount(index);
+        segment->Head()->OfferDownload(content->HasMedia(content->segments.at(index).rows));
+        connect(segment->Head(), &WSegHead::DownloadAll, this, [this, index] { emit DownloadAll(index); });
     }
+    download->setVisible(content->HasMedia());
     for (const CourseContent::Entry& entry : content->topLevel) {
         WSearch* widget = nullptr;
         if (entry.segment)

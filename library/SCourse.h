@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class BButton;
 class CourseContent;
 class WContent;
 class WMedia;
@@ -54,11 +55,15 @@ public:
     const CourseProgress& Progress() const { return progress; }
 
     void Search(const QString& query) override;
+    // The header's "Download All" (shown while the course has media items).
+    BButton* DownloadButton() const { return download; }
 
 signals:
     // A row asks to be activated.
     void Activate(WContent* row);
     void AddDownload(WMedia* item, int variant);
+    // "Download All" of a segment (its index) or of the whole course (-1).
+    void DownloadAll(int segment);
     void DeleteFiles(WMedia* item);
 
 private:
@@ -68,6 +73,7 @@ private:
     // Changes what is done of the row of an item, and shows it.
     void Change(const QByteArray& id, const std::function<void(int row)>& change);
 
+    BButton* download;
     std::shared_ptr<const CourseContent> content;
     CourseProgress progress;
     QDir folder;

@@ -43,6 +43,7 @@ bool SCourses::Load()
         auto* course = new WCourse(tile, Summary(tile), content);
         connect(course, &WCourse::Open, this, &SCourses::Open);
         connect(course, &WCourse::Continue, this, &SCourses::Continue);
+        connect(course, &WCourse::DownloadAll, this, &SCourses::DownloadAll);
         connect(course, &WCourse::DeletingFiles, this, &SCourses::DeletingFiles);
         // The tile that asked is deleted by the reload, so it waits a moment.
         connect(course, &WCourse::Deleted, this, [this] { QTimer::singleShot(1, this, &SCourses::CourseDeleted); });

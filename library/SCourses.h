@@ -32,6 +32,8 @@ signals:
     void Open(const QByteArray& lid, const QByteArray& cid);
     // See WCourse::Continue.
     void Continue(const QByteArray& lid, const QByteArray& cid);
+    // See WCourse::DownloadAll.
+    void DownloadAll(const QByteArray& lid, const QByteArray& cid);
     void AddCourse();
     void Downloads();
     void Settings();

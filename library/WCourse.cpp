@@ -109,6 +109,7 @@ QMenu* WCourse::BuildMenu()
         menu->addAction(entry);
     };
     add(tr("Support Page"), &WCourse::SupportPage);
+    add(tr("Download All"), &WCourse::AskDownloadAll);
     add(tr("Show Storage Location"), &WCourse::ShowStorage);
     add(tr("Change Storage Location"), &WCourse::ChangeStorage);
     add(tr("Delete Files"), &WCourse::ConfirmDeleteFiles);
@@ -121,6 +122,11 @@ void WCourse::Menu(const QPoint& point)
     QMenu* menu = BuildMenu();
     menu->exec(point);
     menu->deleteLater();
+}
+
+void WCourse::AskDownloadAll()
+{
+    emit DownloadAll(lid, cid);
 }
 
 void WCourse::SupportPage()

@@ -45,6 +45,8 @@ signals:
     void Open(const QByteArray& lid, const QByteArray& cid);
     // The course is to be opened at the item the learner was shown last.
     void Continue(const QByteArray& lid, const QByteArray& cid);
+    // "Download All" of the course.
+    void DownloadAll(const QByteArray& lid, const QByteArray& cid);
     // The course row is gone from the library.
     void Deleted();
     // The files of these media items of the course are about to be deleted:
@@ -56,6 +58,7 @@ protected:
 
 private:
     void SupportPage();
+    void AskDownloadAll();
     void ShowStorage();
     void ChangeStorage();
     void ConfirmDeleteFiles();

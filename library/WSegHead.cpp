@@ -2,6 +2,7 @@
 
 #include "app/look/Elision.h"
 #include "app/look/Icons.h"
+#include "controls/BButton.h"
 #include "library/RowText.h"
 
 #include <QGraphicsOpacityEffect>
@@ -28,6 +29,9 @@ WSegHead::WSegHead(const QString& title, QWidget* parent) : QWidget(parent)
     count = new QLabel(this);
     count->setObjectName(QStringLiteral("count"));
     count->setContentsMargins(4, 0, 6, 0);
+    download = new BButton(QStringLiteral("download"), tr("Download All"), 14, 22, 0, 0, this);
+    download->hide();
+    connect(download, &QPushButton::clicked, this, &WSegHead::DownloadAll);
     arrow = new QLabel(this);
     fade = new QGraphicsOpacityEffect(arrow);
     fade->setOpacity(1.0);
@@ -35,6 +39,7 @@ WSegHead::WSegHead(const QString& title, QWidget* parent) : QWidget(parent)
     layout->addWidget(name);
     layout->addStretch();
     layout->addWidget(count);
+    layout->addWidget(download);
     layout->addWidget(arrow);
 }
 
@@ -46,6 +51,11 @@ void WSegHead::SetArrow(bool open)
 void WSegHead::SetCount(int done, int total)
 {
     count->setText(RowText::Count(done, total));
+}
+
+void WSegHead::OfferDownload(bool on)
+{
+    download->setVisible(on);
 }
 
 void WSegHead::SetClickable(bool on)

@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
+class BButton;
 class QGraphicsOpacityEffect;
 class QLabel;
 
 // The clickable heading of a segment: its title, how many of its items are
-// done, and an arrow that shows whether the segment is open. It cannot be
-// clicked while the segment holds the current item.
+// done, a button that asks to download all its media items (for a segment
+// that has any), and an arrow that shows whether the segment is open. It
+// cannot be clicked while the segment holds the current item.
 class WSegHead : public QWidget {
     Q_OBJECT
 
@@ -17,16 +19,20 @@ public:
     void SetArrow(bool open);
     // "<done> of <total>" items of the segment.
     void SetCount(int done, int total);
+    // Offers "Download All" (a segment with media items).
+    void OfferDownload(bool on);
     bool Clickable() const { return clickable; }
     // Off dims the arrow: the segment stays open while it holds the current item.
     void SetClickable(bool on);
     QLabel* Name() const { return name; }
     QLabel* Arrow() const { return arrow; }
     QLabel* Count() const { return count; }
+    BButton* DownloadButton() const { return download; }
     double ArrowOpacity() const;
 
 signals:
     void Clicked();
+    void DownloadAll();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -34,6 +40,7 @@ protected:
 private:
     QLabel* name;
     QLabel* count;
+    BButton* download;
     QLabel* arrow;
     QGraphicsOpacityEffect* fade;
     bool clickable = true;

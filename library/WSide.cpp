@@ -50,6 +50,7 @@ WSide::WSide(QNetworkAccessManager& network, QWidget* parent) : QFrame(parent)
 
     connect(courses, &SCourses::Open, this, &WSide::Open);
     connect(courses, &SCourses::Continue, this, &WSide::Continue);
+    connect(courses, &SCourses::DownloadAll, this, &WSide::DownloadAll);
     connect(courses, &SCourses::DbFailed, this, &WSide::DbFailed);
     connect(courses, &SCourses::CourseDeleted, this, &WSide::ShowCourses);
     connect(courses, &SCourses::AddCourse, this, &WSide::AskCourseLink);
@@ -84,6 +85,7 @@ void WSide::Build()
     connect(course->Back(), &QPushButton::clicked, this, &WSide::CloseCourse);
     connect(course, &SCourse::Activate, this, &WSide::Activate);
     connect(course, &SCourse::AddDownload, this, &WSide::AddDownload);
+    connect(course, &SCourse::DownloadAll, this, &WSide::DownloadOpen);
     connect(course, &SCourse::DeleteFiles, this, &WSide::DeleteFiles);
 }
 

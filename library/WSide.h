@@ -70,6 +70,11 @@ signals:
     void CloseCourse();
     void Activate(WContent* row);
     void AddDownload(WMedia* item, int variant);
+    // "Download All" of a course of the library (a tile's menu).
+    void DownloadAll(const QByteArray& lid, const QByteArray& cid);
+    // "Download All" of a segment of the open course (its index) or of the
+    // whole open course (-1).
+    void DownloadOpen(int segment);
     void DeleteFiles(WMedia* item);
     // The main area is to return to its logo view (before the download list
     // or the settings are shown).

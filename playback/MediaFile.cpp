@@ -96,6 +96,20 @@ int MediaFile::HeaderLength(int version)
     }
 }
 
+qint64 MediaFile::PresentMedia(const QString& path, qint64 mediaSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    char version = 0;
+    if (file.read(&version, 1) != 1)
+        return 0;
+    const int header = HeaderLength(ByteValue(version));
+    if (header < 0)
+        return mediaSize;
+    return qBound<qint64>(0, file.size() - header, mediaSize);
+}
+
 void MediaFile::Open(const QDir& folder, const QString& name)
 {
     QMutexLocker locker(&lock);

@@ -22,6 +22,11 @@ public:
     static bool UseLow(const MediaItem& item, bool lowComplexity);
     // Header length of a format version; -1 for a version this program does not know.
     static int HeaderLength(int version);
+    // How many of an item's mediaSize media bytes the file at path holds
+    // after its header: 0 for a missing or empty file, mediaSize for a
+    // complete one. A file of a format this program does not know cannot be
+    // completed, so it counts as whole.
+    static qint64 PresentMedia(const QString& path, qint64 mediaSize);
 
     // Opens (creating when missing) the file read-write. Kind 11 on failure.
     void Open(const QDir& folder, const QString& name);

@@ -17,20 +17,30 @@ QVector<DownloadStore::Row> DownloadStore::Rows()
     return rows;
 }
 
-std::optional<qint64> DownloadStore::Add(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid,
-                                         bool low, qint64 size, const QString& name)
+QVector<std::optional<qint64>> DownloadStore::AddAll(const QVector<Row>& rows)
 {
+    QVector<std::optional<qint64>> ids;
+    ids.reserve(rows.size());
     QSqlQuery query;
-    query.prepare(QStringLiteral("INSERT INTO downloads (lid, cid, mid, low, size, name) VALUES (?, ?, ?, ?, ?, ?)"));
-    query.addBindValue(lid);
-    query.addBindValue(cid);
-    query.addBindValue(mid);
-    query.addBindValue(low ? 1 : 0);
-    query.addBindValue(size);
-    query.addBindValue(name);
-    if (!query.exec())
-        return std::nullopt;
-    return query.lastInsertId().toLongLong();
+    const bool prepared =
+        query.prepare(QStringLiteral("INSERT INTO downloads (lid, cid, mid, low, size, name) VALUES (?, ?, ?, ?, ?, ?)"));
+    for (const Row& row : rows) {
+        if (!prepared) {
+            ids.append(std::nullopt);
+            continue;
+        }
+        query.bindValue(0, row.lid);
+        query.bindValue(1, row.cid);
+        query.bindValue(2, row.mid);
+        query.bindValue(3, row.low ? 1 : 0);
+        query.bindValue(4, row.size);
+        query.bindValue(5, row.name);
+        if (query.exec())
+            ids.append(query.lastInsertId().toLongLong());
+        else
+            ids.append(std::nullopt);
+    }
+    return ids;
 }
 
 bool DownloadStore::Delete(qint64 id)
@@ -48,6 +58,15 @@ bool DownloadStore::DeleteItem(const QByteArray& lid, const QByteArray& cid, con
     query.addBindValue(lid);
     query.addBindValue(cid);
     query.addBindValue(mid);
+    return query.exec();
+}
+
+bool DownloadStore::DeleteCourse(const QByteArray& lid, const QByteArray& cid)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("DELETE FROM downloads WHERE lid=? AND cid=?"));
+    query.addBindValue(lid);
+    query.addBindValue(cid);
     return query.exec();
 }
 

@@ -22,15 +22,18 @@ public:
 
     // Every row in the order they were added; none when the table cannot be read.
     static QVector<Row> Rows();
-    // The new row's id; none when it was refused (the same file is queued
-    // already) or could not be written.
-    static std::optional<qint64> Add(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low,
-                                     qint64 size, const QString& name);
+    // Adds rows (their ids are not read) with one prepared statement, which
+    // a transaction around it makes one write. Each new row's id in order;
+    // none for a row that was refused (the same file is queued already) or
+    // could not be written.
+    static QVector<std::optional<qint64>> AddAll(const QVector<Row>& rows);
     // false when the statement failed.
     static bool Delete(qint64 id);
     // Removes every row of a media item of a course, both variants; false
     // when the statement failed.
     static bool DeleteItem(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid);
+    // Removes every row of a course; false when the statement failed.
+    static bool DeleteCourse(const QByteArray& lid, const QByteArray& cid);
     // Whether a row asks for this file of the item (low: the low-complexity one).
     static bool Queued(const QByteArray& mid, bool low);
 };

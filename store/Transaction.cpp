@@ -17,5 +17,10 @@ bool Transaction::Commit()
     if (!open)
         return true;
     open = false;
-    return QSqlDatabase::database().commit();
+    if (QSqlDatabase::database().commit())
+        return true;
+    // A commit that failed (the file busy, the drive full) leaves the
+    // transaction open, and every later statement would join it.
+    QSqlDatabase::database().rollback();
+    return false;
 }

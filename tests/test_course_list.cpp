@@ -244,8 +244,8 @@ private slots:
         SideFixture::AddCourse(Lid, Cid(1), Folder("one"), Info("One"), 1);
         Side();
         std::unique_ptr<QMenu> menu(Tile(Cid(1))->BuildMenu());
-        QCOMPARE(Texts(menu.get()), (QStringList{"Support Page", "Show Storage Location", "Change Storage Location",
-                                                 "Delete Files", "Delete Course"}));
+        QCOMPARE(Texts(menu.get()), (QStringList{"Support Page", "Download All", "Show Storage Location",
+                                                 "Change Storage Location", "Delete Files", "Delete Course"}));
         for (QAction* action : menu->actions())
             QVERIFY(qobject_cast<WAction*>(action)->Label()->text() == action->text());
 
@@ -253,6 +253,13 @@ private slots:
         Choose(menu.get(), "Support Page");
         QCOMPARE(urls.opened, (QList<QUrl>{QUrl("https://app.marendo.test/aaaaaaaaaaaaaaaaaaaaaaaa/"
                                               "0c0c0c0c0c0c0c0c0c0c0c01")}));
+
+        // "Download All" asks for the tile's course; the window decides.
+        QSignalSpy asked(side->Courses(), &SCourses::DownloadAll);
+        Choose(menu.get(), "Download All");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).at(0).toByteArray(), Lid);
+        QCOMPARE(asked.at(0).at(1).toByteArray(), Cid(1));
     }
 
     void showStorageLocation()

@@ -324,6 +324,31 @@ private slots:
         QCOMPARE(screen->Title()->text(), QStringLiteral("Nothing yet"));
     }
 
+    // "Download All" is offered for the course and for each segment that
+    // has media items; what it asks for is the screen's to say.
+    void downloadAllIsAskedFor()
+    {
+        SCourse& course = Load();
+        QSignalSpy asked(&course, &SCourse::DownloadAll);
+        QVERIFY(course.DownloadButton()->isVisibleTo(&course));
+        QCOMPARE(course.DownloadButton()->toolTip(), QStringLiteral("Download All"));
+        for (WSegment* segment : Segments())
+            QVERIFY(segment->Head()->DownloadButton()->isVisibleTo(segment));
+        course.DownloadButton()->click();
+        Segments().at(1)->Head()->DownloadButton()->click();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(0).at(0).toInt(), -1);
+        QCOMPARE(asked.at(1).at(0).toInt(), 1);
+        // The button takes its click: the segment stays closed.
+        QVERIFY(!Segments().at(1)->Open());
+
+        const QJsonArray texts{QJsonObject{{"_id", "0a0000000000000000000001"}, {"type", "seg"}, {"stat", 1}, {"name", "Reading"}},
+                               QJsonObject{{"_id", "0a0000000000000000000002"}, {"type", "txt"}, {"stat", 1}, {"name", "Notes"}}};
+        course.Load(QDir(folder.path()), QJsonObject{{"name", "Texts"}}, texts, QJsonObject());
+        QVERIFY(!course.DownloadButton()->isVisibleTo(&course));
+        QVERIFY(!Segments().at(0)->Head()->DownloadButton()->isVisibleTo(Segments().at(0)));
+    }
+
     void currentItem()
     {
         Load();

@@ -6,6 +6,8 @@
 #include "controls/BButton.h"
 #include "downloads/SDownloads.h"
 #include "downloads/WDownload.h"
+#include "downloads/WDownloadCourse.h"
+#include "library/SizeText.h"
 #include "playback/MediaFile.h"
 #include "support/CourseServer.h"
 #include "support/SideFixture.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -217,6 +220,64 @@ private slots:
         QVERIFY(server->Requests().size() > requests);
         // The rows that cannot work fail again on their own.
         QTRY_VERIFY_WITH_TIMEOUT(rows.at(1)->ErrorIcon()->isVisible() && rows.at(2)->ErrorIcon()->isVisible(), 20000);
+    }
+
+    // Rows stand under their course, the courses in the order of work; a
+    // course shows its first rows and more when asked; its figures count
+    // what is on the drive once the list is seen; its buttons hold it back
+    // and take it off.
+    void rowsGroupedByCourse()
+    {
+        const QByteArray otherCid(12, '\x6d');
+        SideFixture::AddCourse(lid, otherCid, Folder(), QJsonObject{{"name", "Other"}}, 2);
+        QFile part(QDir(Folder()).filePath(MediaFile::FileName(Mid(2), false)));
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        part.write(QByteArray(1, '\x03') + QByteArray(MediaFile::HeaderLength(3) - 1 + 10000, '\0'));
+        part.close();
+        SDownloads& downloads = Make();
+        downloads.hide();
+        downloads.Add(lid, cid, Mid(1), false, MediaSize, "First");
+        downloads.Add(lid, otherCid, Mid(1), false, MediaSize, "Elsewhere");
+        QVector<DownloadStore::Row> many;
+        for (int n = 2; n < 2 + SDownloads::Page + 10; ++n)
+            many.append({0, lid, cid, QByteArray(10, '\x7c') + char(n / 256) + char(n % 256), false, MediaSize,
+                         QStringLiteral("Item %1").arg(n)});
+        many[0].mid = Mid(2);
+        QCOMPARE(downloads.Queue().AddAll(many), SDownloads::Page + 10);
+
+        const QList<WDownloadCourse*> groups = downloads.Groups();
+        QCOMPARE(groups.size(), 2);
+        QCOMPARE(groups.at(0), downloads.Group(lid, cid));
+        QCOMPARE(groups.at(0)->Name()->toolTip(), QStringLiteral("Course"));
+        QCOMPARE(groups.at(1)->Name()->toolTip(), QStringLiteral("Other"));
+        QCOMPARE(groups.at(0)->List()->count(), SDownloads::Page);
+        QCOMPARE(groups.at(1)->List()->count(), 1);
+        QVERIFY(groups.at(0)->Figures()->text().isEmpty());
+        QCOMPARE(downloads.Rows().size(), SDownloads::Page + 1);
+        QCOMPARE(downloads.Rows().at(1)->Name()->text(), QStringLiteral("Item 2"));
+        QVERIFY(!downloads.Row(downloads.Queue().Rows().at(SDownloads::Page).id));
+        QCOMPARE(groups.at(0)->MoreButton()->text(), QStringLiteral("Show More 11."));
+
+        downloads.show();
+        QCOMPARE(groups.at(0)->Figures()->text().mid(1),
+                 QStringLiteral("Course Downloads 9.8 KB %1 0 %2.")
+                     .arg(SizeText::Of(MediaSize * (SDownloads::Page + 11)))
+                     .arg(SDownloads::Page + 11));
+        groups.at(0)->MoreButton()->click();
+        QCOMPARE(groups.at(0)->List()->count(), SDownloads::Page + 11);
+        QVERIFY(!groups.at(0)->MoreButton()->isVisibleTo(groups.at(0)));
+
+        groups.at(0)->PauseButton()->click();
+        QVERIFY(downloads.Queue().CoursePaused(lid, cid));
+        QCOMPARE(groups.at(0)->PauseButton()->toolTip(), QStringLiteral("Resume Course"));
+        groups.at(0)->RemoveButton()->click();
+        QCOMPARE(SideFixture::Dialogs().size(), 1);
+        QCOMPARE(SideFixture::Message(SideFixture::Dialogs().first()), QStringLiteral("<div>Remove Course Downloads Course?</div>"));
+        QVERIFY(SideFixture::Press(SideFixture::Dialogs().first(), "Remove"));
+        QCOMPARE(downloads.Groups(), QList<WDownloadCourse*>{groups.at(1)});
+        QCOMPARE(downloads.Rows().size(), 1);
+        QCOMPARE(SideFixture::Count("downloads"), 1);
+        QVERIFY(QFile::exists(QDir(Folder()).filePath(MediaFile::FileName(Mid(2), false))));
     }
 
     void folderButton()

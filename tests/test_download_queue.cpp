@@ -377,7 +377,7 @@ private slots:
         QTRY_COMPARE(host->RequestsFor(Mid(1)), 1);
         queue->Remove(first);
         QCOMPARE(removed.size(), 1);
-        QCOMPARE(removed.at(0).at(0).toLongLong(), first);
+        QCOMPARE(removed.at(0).at(0).value<QVector<qint64>>(), QVector<qint64>{first});
         QCOMPARE(StoredRows(), 1);
         // The silent host never ends the first transfer: only the stop does.
         QTRY_COMPARE(host->RequestsFor(Mid(2)), 1);
@@ -455,7 +455,7 @@ private slots:
         const qint64 id = Add(Mid(1));
         OpenWindow();
         QTRY_COMPARE(removed.size(), 1);
-        QCOMPARE(removed.at(0).at(0).toLongLong(), id);
+        QCOMPARE(removed.at(0).at(0).value<QVector<qint64>>(), QVector<qint64>{id});
         QVERIFY(queue->Rows().isEmpty());
         QCOMPARE(StoredRows(), 0);
         QCOMPARE(empty.constLast().at(0).toBool(), true);
@@ -485,7 +485,9 @@ private slots:
     // The files of items are about to be deleted: the worker has closed the
     // one it was on when Forget returns, and every row of the items goes,
     // both variants, from the list and the table. Another course's row of
-    // the same item, its own file elsewhere, stays and is fetched next.
+    // the same item, its own file elsewhere, stays and is fetched next (the
+    // rows of a course are worked on together, so it comes after the first
+    // course's).
     void forgettingItemsLetsGoOfTheirFiles()
     {
         const QByteArray otherLid(12, '\x33');
@@ -498,7 +500,7 @@ private slots:
         queue->Add(lid, cid, Mid(1), true, MediaSize, QStringLiteral("Item"));
         const qint64 low = queue->Rows().constLast().id;
         const qint64 elsewhere = Add(Mid(1), otherLid);
-        const qint64 next = Add(Mid(2));
+        const qint64 next = Add(Mid(2), otherLid);
         QSignalSpy empty(queue.get(), &DownloadQueue::EmptyChanged);
         OpenWindow();
         QTRY_COMPARE(host->RequestsFor(Mid(1)), 1);
@@ -508,16 +510,15 @@ private slots:
         queue->Forget(lid, cid, {Mid(1)});
         QVERIFY(!OpenHere(file));
         QVERIFY(!queue->Worker().Busy() || queue->CurrentId() != fetched);
-        QCOMPARE(removed.size(), 2);
-        QCOMPARE(removed.at(0).at(0).toLongLong(), fetched);
-        QCOMPARE(removed.at(1).at(0).toLongLong(), low);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.at(0).at(0).value<QVector<qint64>>(), (QVector<qint64>{fetched, low}));
         QCOMPARE(Ids(queue->Rows()), (QVector<qint64>{elsewhere, next}));
         QCOMPARE(StoredRows(), 2);
         QTRY_COMPARE(queue->CurrentId(), elsewhere);
         QTRY_COMPARE(host->RequestsFor(Mid(1)), 2);
 
         // Items the worker is not on leave it at work.
-        queue->Forget(lid, cid, {Mid(2), Mid(3)});
+        queue->Forget(otherLid, cid, {Mid(2), Mid(3)});
         QVERIFY(queue->Worker().Busy());
         QCOMPARE(queue->CurrentId(), elsewhere);
         QCOMPARE(Ids(queue->Rows()), QVector<qint64>{elsewhere});
@@ -531,6 +532,118 @@ private slots:
         QCOMPARE(empty.size(), 1);
         QCOMPARE(empty.at(0).at(0).toBool(), true);
         QCOMPARE(host->RequestsFor(Mid(1)), 2);
+    }
+
+    static QVector<DownloadStore::Row> Wanted(const QByteArray& courseLid, std::initializer_list<char> mids,
+                                              bool low = false)
+    {
+        QVector<DownloadStore::Row> rows;
+        for (const char n : mids)
+            rows.append({0, courseLid, QByteArray(12, '\x22'), Mid(n), low, MediaSize, QStringLiteral("Item %1").arg(int(n))});
+        return rows;
+    }
+
+    // Many rows come in one write and one signal, each course's together:
+    // the order of work is the courses in the order of their oldest row, a
+    // course's rows in the order they came, also after a restart.
+    void manyRowsInOneActionKeepTheirCourseTogether()
+    {
+        const QByteArray otherLid(12, '\x33');
+        AddCourse(otherLid, cid, QDir(folder).filePath(QStringLiteral("other")));
+        MakeQueue();
+        QSignalSpy added(queue.get(), &DownloadQueue::Added);
+        QSignalSpy empty(queue.get(), &DownloadQueue::EmptyChanged);
+        QCOMPARE(queue->AddAll(Wanted(lid, {1, 2})), 2);
+        QCOMPARE(queue->AddAll(Wanted(otherLid, {1, 3})), 2);
+        // Passed by: a file listed already, one asked twice, one without an identifier.
+        QVector<DownloadStore::Row> more = Wanted(lid, {3, 2, 4, 4});
+        more.append({0, lid, cid, QByteArray(5, '\x01'), false, MediaSize, QStringLiteral("No id")});
+        QCOMPARE(queue->AddAll(more), 2);
+        QCOMPARE(queue->AddAll(Wanted(lid, {1, 2})), 0);
+        QCOMPARE(added.size(), 3);
+        QCOMPARE(added.at(2).at(0).value<QVector<qint64>>().size(), 2);
+        QCOMPARE(empty.size(), 1);
+        QCOMPARE(StoredRows(), 6);
+
+        const auto order = [](const QVector<DownloadQueue::Row>& rows) {
+            QStringList names;
+            for (const DownloadQueue::Row& row : rows)
+                names << QStringLiteral("%1:%2").arg(int(row.lid.at(0))).arg(int(row.mid.at(11)));
+            return names;
+        };
+        const QStringList expected{"17:1", "17:2", "17:3", "17:4", "51:1", "51:3"};
+        QCOMPARE(order(queue->Rows()), expected);
+        QVERIFY(queue->Listed(lid, cid, Mid(4), false));
+        QVERIFY(!queue->Listed(lid, cid, Mid(4), true));
+        QVERIFY(queue->Listed(lid, cid, Mid(4)));
+        QVERIFY(!queue->Listed(otherLid, cid, Mid(2)));
+        // The same file asked for once more is told apart from one refused.
+        QCOMPARE(queue->Add(lid, cid, Mid(4), false, MediaSize, "Again"), DownloadQueue::Outcome::Listed);
+        QCOMPARE(queue->Add(lid, cid, QByteArray(), false, MediaSize, "No id"), DownloadQueue::Outcome::Refused);
+        QCOMPARE(queue->Add(lid, cid, Mid(4), true, MediaSize, "Low"), DownloadQueue::Outcome::Added);
+        QCOMPARE(order(queue->Rows()).at(4), QStringLiteral("17:4"));
+
+        queue.reset();
+        MakeQueue();
+        QCOMPARE(order(queue->Rows()), (QStringList{"17:1", "17:2", "17:3", "17:4", "17:4", "51:1", "51:3"}));
+        QVERIFY(queue->Listed(lid, cid, Mid(4), true));
+    }
+
+    // Rows added in one action wait for the night window and pass by the
+    // playing item like any other.
+    void manyRowsWaitForTheWindowAndPassThePlayingItemBy()
+    {
+        MakeQueue();
+        clock = At(16, 0, 30);
+        queue->SetWindow(1, 6);
+        queue->AddAll(Wanted(lid, {1, 2, 3}));
+        QVERIFY(!queue->Worker().Busy());
+        queue->SetPaused(true, Mid(1));
+        queue->SetPaused(false);
+        clock = At(16, 1, 0, 1);
+        queue->CheckWindow();
+        QTRY_COMPARE(host->RequestsFor(Mid(2)), 1);
+        QCOMPARE(host->RequestsFor(Mid(1)), 0);
+        QCOMPARE(queue->CurrentId(), queue->Rows().at(1).id);
+    }
+
+    // A course held back is passed by (the worker leaves it at once) until
+    // it is let go; taking a course off stops the worker on it, and the
+    // other course goes on.
+    void aCourseHeldBackAndTakenOff()
+    {
+        const QByteArray otherLid(12, '\x33');
+        AddCourse(otherLid, cid, folder);
+        MakeQueue();
+        QSignalSpy paused(queue.get(), &DownloadQueue::CoursePausedChanged);
+        QSignalSpy removed(queue.get(), &DownloadQueue::Removed);
+        queue->AddAll(Wanted(lid, {1, 2}));
+        queue->AddAll(Wanted(otherLid, {3}));
+        OpenWindow();
+        QTRY_COMPARE(host->RequestsFor(Mid(1)), 1);
+        queue->SetCoursePaused(lid, cid, true);
+        QVERIFY(queue->CoursePaused(lid, cid));
+        QCOMPARE(paused.size(), 1);
+        queue->SetCoursePaused(lid, cid, true);
+        QCOMPARE(paused.size(), 1);
+        QTRY_COMPARE(host->RequestsFor(Mid(3)), 1);
+        QCOMPARE(host->RequestsFor(Mid(2)), 0);
+
+        queue->SetCoursePaused(lid, cid, false);
+        QCOMPARE(paused.constLast().at(2).toBool(), false);
+        queue->RemoveCourse(otherLid, cid);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.at(0).at(0).value<QVector<qint64>>().size(), 1);
+        QCOMPARE(StoredRows(), 2);
+        QTRY_COMPARE(host->RequestsFor(Mid(1)), 2);
+
+        queue->RemoveCourse(lid, cid);
+        QVERIFY(queue->Rows().isEmpty());
+        QCOMPARE(StoredRows(), 0);
+        QTRY_VERIFY(!queue->Worker().Busy());
+        QVERIFY(!queue->Listed(lid, cid, Mid(1)));
+        queue->RemoveCourse(lid, cid);
+        QCOMPARE(removed.size(), 2);
     }
 
     void aLateReportOfAnotherRowLeavesTheCurrentOneAlone()

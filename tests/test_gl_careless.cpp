@@ -1,7 +1,8 @@
 // A careless learner: the real window under the X server, the course server
 // and the sound server's null sink, driven by a few hundred random actions
 // from a fixed seed (rows clicked and double-clicked, keys, "Delete File"
-// and "Delete Files", downloads added, exams started, answered and ended
+// and "Delete Files", downloads added one at a time or all at once, courses
+// of the download list held back or taken off, exams started, answered and ended
 // with single and double clicks, back to the courses, links dropped, another
 // course opened or continued, settings changed, the server slowed, stopped and back, the
 // program closed and started again or killed). After every step it checks
@@ -29,6 +30,8 @@
 #include "downloads/DownloadQueue.h"
 #include "downloads/SDownloads.h"
 #include "downloads/WDownload.h"
+#include "downloads/WDownloadAll.h"
+#include "downloads/WDownloadCourse.h"
 #include "errors/MError.h"
 #include "exam/BLoad.h"
 #include "exam/MExam.h"
@@ -41,6 +44,8 @@
 #include "library/WCourse.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
+#include "library/WSegHead.h"
+#include "library/WSegment.h"
 #include "library/WSide.h"
 #include "playback/MediaFile.h"
 #include "library/WatchedSeconds.h"
@@ -64,10 +69,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <functional>
 #include <limits>
@@ -393,6 +400,76 @@ private:
         Click(tile->ContinueButton());
     }
 
+    // "Download All" of the open course, one of its segments or a tile's
+    // course, answered at once (in either quality, or not at all) or left
+    // open for a later step.
+    void DownloadAll()
+    {
+        QVector<QPushButton*> offered;
+        SCourse* screen = Side()->Course();
+        if (screen->isVisible()) {
+            if (screen->DownloadButton()->isVisible())
+                offered << screen->DownloadButton();
+            for (WSegment* segment : screen->Segments()) {
+                if (segment->isVisible() && segment->Head()->DownloadButton()->isVisible())
+                    offered << segment->Head()->DownloadButton();
+            }
+        }
+        // A disabled list (a course opening) takes no clicks, so no menu opens.
+        WCourse* tile = Pick(Tiles());
+        if (tile && !tile->isEnabled())
+            tile = nullptr;
+        if (offered.isEmpty() && !tile)
+            return;
+        if (!offered.isEmpty()) {
+            Note("download all of the open course or a segment");
+            Click(Pick(offered));
+        } else {
+            std::unique_ptr<QMenu> menu(tile->BuildMenu());
+            Note(QStringLiteral("download all of %1").arg(tile->SearchTitle()));
+            Entry(menu.get(), QStringLiteral("Download All"))->trigger();
+        }
+        WDialog* dialog = SideFixture::Dialogs().isEmpty() ? nullptr : SideFixture::Dialogs().last();
+        WDownloadAll* question = dialog ? dialog->findChild<WDownloadAll*>() : nullptr;
+        if (!question)
+            return;
+        if (question->LowButton() && random.bounded(2))
+            question->LowButton()->click();
+        switch (random.bounded(3)) {
+        case 0:
+            SideFixture::Press(dialog, QStringLiteral("Download All"));
+            break;
+        case 1:
+            SideFixture::Press(dialog, QStringLiteral("Cancel"));
+            break;
+        default:
+            break;
+        }
+    }
+
+    // From the course list to the download list: a course held back or let
+    // go, or all of it taken off; mostly back to the courses after.
+    void DownloadGroup()
+    {
+        SCourses* courses = Side()->Courses();
+        if (!courses->isVisible() || !courses->isEnabled())
+            return;
+        Click(courses->DownloadsButton());
+        SDownloads* list = Side()->Downloads();
+        WDownloadCourse* group = Pick(list->Groups().toVector());
+        if (group) {
+            const bool remove = random.bounded(3) == 0;
+            Note(QStringLiteral("the download list: %1 %2").arg(remove ? "remove all of" : "pause or resume", group->Name()->toolTip()));
+            Click(remove ? static_cast<QWidget*>(group->RemoveButton()) : group->PauseButton());
+            if (remove && !SideFixture::Dialogs().isEmpty() && random.bounded(2))
+                SideFixture::Press(SideFixture::Dialogs().last(), QStringLiteral("Remove"));
+        } else {
+            Note("the download list");
+        }
+        if (random.bounded(3))
+            Click(list->Back());
+    }
+
     void DeleteCourseFiles()
     {
         WCourse* tile = Pick(Tiles());
@@ -524,6 +601,8 @@ private:
             {8, [this] { Key(); }},
             {6, [this] { DeleteFile(); }},
             {4, [this] { AddDownload(); }},
+            {3, [this] { DownloadAll(); }},
+            {2, [this] { DownloadGroup(); }},
             {10, [this] { StartExam(false); }},
             {2, [this] { StartExam(true); }},
             {12, [this] { Answer(); }},
@@ -707,22 +786,37 @@ private:
             QVERIFY2(current->Current(), qPrintable(Failure("the current item is not marked")));
     }
 
+    // The queue is the table, and each course's group in the list shows
+    // the first of the course's rows in the queue's order (all of them in
+    // courses this small).
     void CheckDownloads()
     {
+        const QVector<DownloadQueue::Row>& rows = Side()->Downloads()->Queue().Rows();
+        QList<qint64> queued;
+        for (const DownloadQueue::Row& row : rows)
+            queued << row.id;
         QList<qint64> listed;
         for (WDownload* row : Side()->Downloads()->Rows())
             listed << row->Id();
-        QList<qint64> queued;
-        for (const DownloadQueue::Row& row : Side()->Downloads()->Queue().Rows())
-            queued << row.id;
         QList<qint64> stored;
         QSqlQuery query(QStringLiteral("SELECT id FROM downloads"));
         while (query.next())
             stored << query.value(0).toLongLong();
-        std::sort(listed.begin(), listed.end());
-        std::sort(queued.begin(), queued.end());
+        QList<qint64> sorted = queued;
+        std::sort(sorted.begin(), sorted.end());
         std::sort(stored.begin(), stored.end());
-        QVERIFY2(listed == queued && queued == stored, qPrintable(Failure("the download list is not the queue")));
+        QVERIFY2(listed == queued && sorted == stored, qPrintable(Failure("the download list is not the queue")));
+        int first = 0;
+        for (WDownloadCourse* group : Side()->Downloads()->Groups()) {
+            const bool own = first < rows.size() && Side()->Downloads()->Group(rows.at(first).lid, rows.at(first).cid) == group;
+            QVERIFY2(own, qPrintable(Failure("a course's group stands out of the queue's order")));
+            int count = 0;
+            while (first + count < rows.size() && rows.at(first + count).lid == rows.at(first).lid
+                   && rows.at(first + count).cid == rows.at(first).cid)
+                ++count;
+            QVERIFY2(group->List()->count() == count, qPrintable(Failure("a group shows other rows than its course's")));
+            first += count;
+        }
     }
 
     quint32 seed = 0;

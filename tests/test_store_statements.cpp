@@ -23,6 +23,13 @@ class TestStoreStatements : public QObject {
 
     static QByteArray Mid(char n) { return QByteArray(12, n); }
 
+    static std::optional<qint64> Add(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low,
+                                     qint64 size, const QString& name)
+    {
+        const QVector<std::optional<qint64>> ids = DownloadStore::AddAll({{0, lid, cid, mid, low, size, name}});
+        return ids.size() == 1 ? ids.constFirst() : std::nullopt;
+    }
+
     static QVariantList Row(const QString& sql)
     {
         QSqlQuery query(sql);
@@ -80,8 +87,8 @@ private slots:
     void downloadRowsComeBackInOrderWithTheirNewIds()
     {
         const std::optional<qint64> first =
-            DownloadStore::Add(lid, cid, Mid('\x01'), true, 5000000001, QStringLiteral("One"));
-        const std::optional<qint64> second = DownloadStore::Add(lid, cid, Mid('\x02'), false, 7, QStringLiteral("Two"));
+            Add(lid, cid, Mid('\x01'), true, 5000000001, QStringLiteral("One"));
+        const std::optional<qint64> second = Add(lid, cid, Mid('\x02'), false, 7, QStringLiteral("Two"));
         QVERIFY(first && second);
         QVERIFY(*second > *first);
 
@@ -104,18 +111,51 @@ private slots:
 
     void theSameFileIsQueuedOnce()
     {
-        QVERIFY(DownloadStore::Add(lid, cid, Mid('\x01'), false, 7, QStringLiteral("One")));
-        QVERIFY(!DownloadStore::Add(lid, cid, Mid('\x01'), false, 7, QStringLiteral("One")));
-        QVERIFY(DownloadStore::Add(lid, cid, Mid('\x01'), true, 7, QStringLiteral("One")));
+        QVERIFY(Add(lid, cid, Mid('\x01'), false, 7, QStringLiteral("One")));
+        QVERIFY(!Add(lid, cid, Mid('\x01'), false, 7, QStringLiteral("One")));
+        QVERIFY(Add(lid, cid, Mid('\x01'), true, 7, QStringLiteral("One")));
         QCOMPARE(DownloadStore::Rows().size(), 2);
+    }
+
+    // Rows added together come back in their order, each with its id; one
+    // refused among them leaves the others; a course's rows go together.
+    void rowsAddedTogetherAndACoursesRowsRemovedTogether()
+    {
+        const QByteArray otherCid(12, '\x0e');
+        QVector<DownloadStore::Row> rows;
+        for (const char n : {'\x01', '\x02', '\x01', '\x03'}) {
+            DownloadStore::Row row;
+            row.lid = lid;
+            row.cid = n == '\x03' ? otherCid : cid;
+            row.mid = Mid(n);
+            row.size = 6000000000 + n;
+            row.name = QStringLiteral("Item %1").arg(int(n));
+            rows << row;
+        }
+        const QVector<std::optional<qint64>> ids = DownloadStore::AddAll(rows);
+        QCOMPARE(ids.size(), 4);
+        QVERIFY(ids.at(0) && ids.at(1) && !ids.at(2) && ids.at(3));
+        QVERIFY(*ids.at(0) < *ids.at(1) && *ids.at(1) < *ids.at(3));
+        const QVector<DownloadStore::Row> stored = DownloadStore::Rows();
+        QCOMPARE(stored.size(), 3);
+        QCOMPARE(stored.at(1).mid, Mid('\x02'));
+        QCOMPARE(stored.at(1).size, qint64(6000000002));
+        QCOMPARE(stored.at(2).cid, otherCid);
+
+        QVERIFY(DownloadStore::DeleteCourse(lid, cid));
+        QCOMPARE(DownloadStore::Rows().size(), 1);
+        QCOMPARE(DownloadStore::Rows().at(0).id, *ids.at(3));
+        DropTable(QStringLiteral("downloads"));
+        QVERIFY(!DownloadStore::DeleteCourse(lid, otherCid));
+        QCOMPARE(DownloadStore::AddAll(rows.mid(0, 2)), (QVector<std::optional<qint64>>{std::nullopt, std::nullopt}));
     }
 
     void anUnreadableDownloadsTableGivesNoRows()
     {
-        QVERIFY(DownloadStore::Add(lid, cid, Mid('\x01'), false, 7, QStringLiteral("One")));
+        QVERIFY(Add(lid, cid, Mid('\x01'), false, 7, QStringLiteral("One")));
         DropTable(QStringLiteral("downloads"));
         QVERIFY(DownloadStore::Rows().isEmpty());
-        QVERIFY(!DownloadStore::Add(lid, cid, Mid('\x02'), false, 7, QStringLiteral("Two")));
+        QVERIFY(!Add(lid, cid, Mid('\x02'), false, 7, QStringLiteral("Two")));
         QVERIFY(!DownloadStore::Delete(1));
     }
 

@@ -3,7 +3,8 @@
 // of it and "Continue"), content screen with a current item, an open segment
 // and rows watched, opened and done, search results (the course list's found
 // through the other keyboard's letters), download list rows in several
-// states, and the settings. Usage:
+// states, grouped by course, the "Download All" question (and its refusal
+// for want of room), and the settings. Usage:
 //   render_side <English|Farsi|...> <output folder>
 // Each screen is drawn at the side area's width (350) and at the full width
 // of a narrow window (598), into <output>/<language>-<screen>-<width>.png.
@@ -11,6 +12,8 @@
 #include "controls/BButton.h"
 #include "downloads/SDownloads.h"
 #include "downloads/WDownload.h"
+#include "downloads/WDownloadAll.h"
+#include "library/DownloadPlan.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
 #include "library/SearchFold.h"
@@ -19,6 +22,7 @@
 #include "library/WSegment.h"
 #include "library/WSide.h"
 #include "library/WatchedSeconds.h"
+#include "playback/MediaFile.h"
 #include "settings/SSettings.h"
 #include "store/CourseStore.h"
 #include "store/ProgressStore.h"
@@ -32,7 +36,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cstdio>
+#include <memory>
 
 namespace {
 void Save(QWidget& side, const QString& folder, const QString& language, const QString& screen, int width,
@@ -45,6 +52,57 @@ void Save(QWidget& side, const QString& folder, const QString& language, const Q
     const QString path = QDir(folder).filePath(QStringLiteral("%1-%2-%3.png").arg(language, screen).arg(width));
     side.grab().save(path);
     std::printf("%s\n", qPrintable(path));
+}
+
+constexpr qint64 MiB = 1024 * 1024;
+
+// Grabs an open themed dialog into a file and closes it.
+void SaveDialog(QWidget* dialog, const QString& folder, const QString& name)
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    const QString path = QDir(folder).filePath(name);
+    dialog->grab().save(path);
+    std::printf("%s\n", qPrintable(path));
+    dialog->close();
+    dialog->deleteLater();
+}
+
+QString LectureId(int n)
+{
+    return QStringLiteral("%1").arg(n + 0xb0000, 24, 16, QLatin1Char('0'));
+}
+
+qint64 LectureSize(int n, qint64 size)
+{
+    return size + (n % 7) * 13 * MiB;
+}
+
+// Lectures in segments of 20, each with a low-quality file a third of its size.
+QJsonArray Lectures(int count, qint64 size)
+{
+    QJsonArray items;
+    for (int n = 1; n <= count; ++n) {
+        if (n % 20 == 1)
+            items.append(QJsonObject{{"_id", LectureId(1000 + n)}, {"type", "seg"}, {"stat", 1},
+                                     {"name", QStringLiteral("بخش %1").arg(n / 20 + 1)}});
+        const qint64 own = LectureSize(n, size);
+        items.append(QJsonObject{{"_id", LectureId(n)}, {"type", "vid"}, {"stat", 1}, {"time", 600000},
+                                 {"name", QStringLiteral("درس %1: نور و ترکیب‌بندی").arg(n)},
+                                 {"size", QJsonArray{own, own / 3}}, {"cdn", QJsonArray{1, 1}}});
+    }
+    return items;
+}
+
+// A lecture's file with so many media bytes after its header (sparse: it
+// takes no room).
+void WholeFile(const QString& folder, int n, qint64 present)
+{
+    QFile file(QDir(folder).filePath(MediaFile::FileName(QByteArray::fromHex(LectureId(n).toLatin1()), false)));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QByteArray(1, '\x03'));
+    file.resize(MediaFile::HeaderLength(3) + present);
 }
 
 QJsonObject Info(const QString& name, const QString& description)
@@ -101,13 +159,8 @@ int main(int argc, char** argv)
             side.AskCourseLink();
             QApplication::processEvents();
             for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* dialog = qobject_cast<WDialog*>(widget)) {
-                    const QString path = QDir(output).filePath(language + QStringLiteral("-addcourse.png"));
-                    dialog->grab().save(path);
-                    std::printf("%s\n", qPrintable(path));
-                    dialog->close();
-                    dialog->deleteLater();
-                }
+                if (auto* dialog = qobject_cast<WDialog*>(widget))
+                    SaveDialog(dialog, output, language + QStringLiteral("-addcourse.png"));
             }
         }
 
@@ -180,8 +233,46 @@ int main(int argc, char** argv)
         rows.at(3)->SetStatus(2, 5);
         rows.at(3)->SetPercent(7);
         rows.at(4)->SetStatus(404, 0);
+        downloads->Queue().SetCoursePaused(lid, cid, true);
+
+        // The photography course, all of it through "Download All": one
+        // lecture whole on the drive, one partly, the rest to come.
+        const QByteArray photography = QByteArray::fromHex("c0000000000000000000000e");
+        SideFixture::AddCourse(lid, photography, storage.filePath(QStringLiteral("course")),
+                               Compact(Info(QStringLiteral("دوره جامع عکاسی دیجیتال"), QString())),
+                               Compact(Lectures(60, 150 * MiB)), 2);
+        WholeFile(storage.filePath(QStringLiteral("course")), 1, LectureSize(1, 150 * MiB));
+        WholeFile(storage.filePath(QStringLiteral("course")), 2, 60 * MiB);
+        const auto all = std::make_shared<const DownloadPlan>(
+            *DownloadPlan::Stored(lid, photography, DownloadPlan::WholeCourse));
+        const DownloadPlan::Listed none = [](const QByteArray&) { return false; };
+        downloads->Queue().AddAll(DownloadPlan::Rows(all->For(false, none), lid, photography));
+        WDownload* lecture = downloads->Row(downloads->Queue().Rows().at(names.size()).id);
+        lecture->SetPercent(40);
+        lecture->SetSpinner(0);
         side.ShowDownloads();
-        Save(side, output, language, QStringLiteral("downloads"), width, 420);
+        Save(side, output, language, QStringLiteral("downloads"), width, 640);
+        QScrollBar* bar = downloads->Scroll()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        Save(side, output, language, QStringLiteral("downloads-end"), width, 640);
+        bar->setValue(0);
+
+        if (width == 350) {
+            // The question of a segment, with the quality to pick, and that
+            // of a course far larger than any drive.
+            SaveDialog(WDownloadAll::Ask(&side, std::make_shared<const DownloadPlan>(
+                                                    *DownloadPlan::Stored(lid, photography, 0)),
+                                         none, false, [](bool) {}),
+                       output, language + QStringLiteral("-downloadall.png"));
+            const QByteArray huge = QByteArray::fromHex("c0000000000000000000000d");
+            SideFixture::AddCourse(lid, huge, storage.filePath(QStringLiteral("course")),
+                                   Compact(Info(QStringLiteral("Every Lens Ever Made"), QString())),
+                                   Compact(Lectures(3, 900 * 1024 * 1024 * MiB)), 0);
+            SaveDialog(WDownloadAll::Ask(&side, std::make_shared<const DownloadPlan>(
+                                                    *DownloadPlan::Stored(lid, huge, DownloadPlan::WholeCourse)),
+                                         none, false, [](bool) {}),
+                       output, language + QStringLiteral("-downloadall-short.png"));
+        }
 
         side.ShowSettings();
         Save(side, output, language, QStringLiteral("settings"), width, 1150);

@@ -64,7 +64,9 @@ QString StyleSheet()
         ColorDim,
         "}#size {font-size: 13px; font-weight:bold; color: ",
         ColorDim,
-        "}WSegment > #head > #name {font-size: 15px; font-weight: bold}"
+        "}WSegment > #head > #name {font-size: 15px; font-weight: bold}#group > #name {font-size: 14px; font-weight: bold}#more {font-size: 12px; padding: 2px 0 4px; color: ",
+        ColorDim,
+        "}"
     };
     return sheet.join(QString());
 }

@@ -112,6 +112,16 @@ WDialog* WDialog::AddButton(const QString& text, std::function<void()> action)
     return this;
 }
 
+QList<QPushButton*> WDialog::Buttons() const
+{
+    QList<QPushButton*> ordered;
+    for (int index = 0; index < buttons->count(); ++index) {
+        if (auto* button = qobject_cast<QPushButton*>(buttons->itemAt(index)->widget()))
+            ordered << button;
+    }
+    return ordered;
+}
+
 bool WDialog::event(QEvent* event)
 {
     switch (event->type()) {

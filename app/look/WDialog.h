@@ -6,6 +6,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 // The themed, frameless, application-modal dialog used for every question and
@@ -22,6 +23,8 @@ public:
     WDialog* SetText(const QString& text, bool open);
     // Every button closes and deletes the dialog, then runs its action (if any).
     WDialog* AddButton(const QString& text, std::function<void()> action);
+    // The buttons in the order they were added.
+    QList<QPushButton*> Buttons() const;
 
 protected:
     bool event(QEvent* event) override;

@@ -41,6 +41,10 @@
         <source>Exam Active.</source>
         <translation>لم ينتهِ الاختبار بعد.</translation>
     </message>
+    <message>
+        <source>In List %1.</source>
+        <translation>%1 موجود بالفعل في قائمة التنزيل.</translation>
+    </message>
 </context>
 <context>
     <name>SCourses</name>
@@ -122,6 +126,10 @@
     <message>
         <source>Continue</source>
         <translation>متابعة</translation>
+    </message>
+    <message>
+        <source>Download All</source>
+        <translation>تنزيل الكل</translation>
     </message>
 </context>
 <context>
@@ -208,6 +216,18 @@
     <message>
         <source>Course Gone.</source>
         <translation>لم تعد دورة هذا الملف في المكتبة. أضف الدورة من جديد أو احذف هذا البند.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>إزالة</translation>
+    </message>
+    <message>
+        <source>Remove Course Downloads %1?</source>
+        <translation>هل تريد إزالة كل تنزيلات %1 من قائمة التنزيل؟ تبقى الملفات التي تم تنزيلها على القرص.</translation>
     </message>
 </context>
 <context>
@@ -627,6 +647,109 @@
     <message>
         <source>Playing.</source>
         <translation>جارٍ تشغيل دورة</translation>
+    </message>
+</context>
+<context>
+    <name>SCourse</name>
+    <message>
+        <source>Download All</source>
+        <translation>تنزيل الكل</translation>
+    </message>
+</context>
+<context>
+    <name>SizeText</name>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 غيغابايت</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 كيلوبايت</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 ميغابايت</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 تيرابايت</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 بايت</translation>
+    </message>
+</context>
+<context>
+    <name>WDownloadAll</name>
+    <message>
+        <source>Download All Files %1 %2.</source>
+        <translation>%1 ملفات، يتبقى تنزيل %2.</translation>
+    </message>
+    <message>
+        <source>Download All Passed %1.</source>
+        <translation>%1 ملفات موجودة بالفعل على القرص أو في قائمة التنزيل وتبقى كما هي.</translation>
+    </message>
+    <message>
+        <source>Drive Free %1.</source>
+        <translation>المساحة الحرة على قرص مجلد الدورة: %1.</translation>
+    </message>
+    <message>
+        <source>Drive Missing.</source>
+        <translation>تعذّر العثور على مجلد تخزين هذه الدورة، فلا يمكن التنزيل فيه. اختره من «تغيير موقع التخزين» في قائمة الدورات.</translation>
+    </message>
+    <message>
+        <source>Drive Short %1 %2.</source>
+        <translation>لا توجد مساحة كافية على القرص: يتبقى تنزيل %1 لكن المساحة الحرة %2 فقط، ويجب أن تبقى بعض المساحة حرة. لن تتم إضافة شيء.</translation>
+    </message>
+    <message>
+        <source>Low Quality</source>
+        <translation>جودة منخفضة (ملفات أصغر)</translation>
+    </message>
+    <message>
+        <source>Normal Quality</source>
+        <translation>جودة عادية</translation>
+    </message>
+    <message>
+        <source>Nothing To Download.</source>
+        <translation>كل ملفاته موجودة بالفعل على القرص أو في قائمة التنزيل.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Download All</source>
+        <translation>تنزيل الكل</translation>
+    </message>
+</context>
+<context>
+    <name>WDownloadCourse</name>
+    <message>
+        <source>Course Downloads %1 %2 %3 %4.</source>
+        <translation>%1 من %2 · %3 من %4 ملفات</translation>
+    </message>
+    <message>
+        <source>Pause Course</source>
+        <translation>إيقاف تنزيلات هذه الدورة مؤقتًا</translation>
+    </message>
+    <message>
+        <source>Remove Course Downloads</source>
+        <translation>إزالة كل تنزيلات هذه الدورة</translation>
+    </message>
+    <message>
+        <source>Resume Course</source>
+        <translation>استئناف تنزيلات هذه الدورة</translation>
+    </message>
+    <message>
+        <source>Show More %1.</source>
+        <translation>عرض المزيد (%1 غير معروضة)</translation>
+    </message>
+</context>
+<context>
+    <name>WSegHead</name>
+    <message>
+        <source>Download All</source>
+        <translation>تنزيل الكل</translation>
     </message>
 </context>
 </TS>

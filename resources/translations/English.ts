@@ -45,6 +45,10 @@
         <source>Exam Active.</source>
         <translation>The exam is not over.</translation>
     </message>
+    <message>
+        <source>In List %1.</source>
+        <translation>%1 is already in the download list.</translation>
+    </message>
 </context>
 <context>
     <name>SCourses</name>
@@ -126,6 +130,10 @@
     <message>
         <source>Continue</source>
         <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Download All</source>
+        <translation>Download All</translation>
     </message>
 </context>
 <context>
@@ -212,6 +220,18 @@
     <message>
         <source>Course Gone.</source>
         <translation>The course of this file is no longer in the library. Add the course again or delete this entry.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Remove Course Downloads %1?</source>
+        <translation>Take every download of %1 off the download list? Files already downloaded stay on the drive.</translation>
     </message>
 </context>
 <context>
@@ -619,6 +639,109 @@
     <message>
         <source>Playing.</source>
         <translation>Playing a course</translation>
+    </message>
+</context>
+<context>
+    <name>SCourse</name>
+    <message>
+        <source>Download All</source>
+        <translation>Download All</translation>
+    </message>
+</context>
+<context>
+    <name>SizeText</name>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>WDownloadAll</name>
+    <message>
+        <source>Download All Files %1 %2.</source>
+        <translation>Files to download: %1, with %2 still to fetch.</translation>
+    </message>
+    <message>
+        <source>Download All Passed %1.</source>
+        <translation>Already on the drive or in the download list, and left as they are: %1.</translation>
+    </message>
+    <message>
+        <source>Drive Free %1.</source>
+        <translation>Free on the drive of the course folder: %1.</translation>
+    </message>
+    <message>
+        <source>Drive Missing.</source>
+        <translation>The course&apos;s storage folder was not found, so nothing can be downloaded into it. Choose it with Change Storage Location in the course list.</translation>
+    </message>
+    <message>
+        <source>Drive Short %1 %2.</source>
+        <translation>Not enough space on the drive: %1 still to download, but only %2 free, and some space must stay free. Nothing is added.</translation>
+    </message>
+    <message>
+        <source>Low Quality</source>
+        <translation>Low quality (smaller files)</translation>
+    </message>
+    <message>
+        <source>Normal Quality</source>
+        <translation>Normal quality</translation>
+    </message>
+    <message>
+        <source>Nothing To Download.</source>
+        <translation>Every file of it is already on the drive or in the download list.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Download All</source>
+        <translation>Download All</translation>
+    </message>
+</context>
+<context>
+    <name>WDownloadCourse</name>
+    <message>
+        <source>Course Downloads %1 %2 %3 %4.</source>
+        <translation>%1 of %2 · %3 of %4 files</translation>
+    </message>
+    <message>
+        <source>Pause Course</source>
+        <translation>Pause this course&apos;s downloads</translation>
+    </message>
+    <message>
+        <source>Remove Course Downloads</source>
+        <translation>Remove all of this course</translation>
+    </message>
+    <message>
+        <source>Resume Course</source>
+        <translation>Resume this course&apos;s downloads</translation>
+    </message>
+    <message>
+        <source>Show More %1.</source>
+        <translation>Show more (%1 not shown)</translation>
+    </message>
+</context>
+<context>
+    <name>WSegHead</name>
+    <message>
+        <source>Download All</source>
+        <translation>Download All</translation>
     </message>
 </context>
 </TS>

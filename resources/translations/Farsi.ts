@@ -45,6 +45,10 @@
         <source>Exam Active.</source>
         <translation>آزمون هنوز به پایان نرسیده است.</translation>
     </message>
+    <message>
+        <source>In List %1.</source>
+        <translation>%1 از قبل در فهرست دانلود است.</translation>
+    </message>
 </context>
 <context>
     <name>SCourses</name>
@@ -126,6 +130,10 @@
     <message>
         <source>Continue</source>
         <translation>ادامه</translation>
+    </message>
+    <message>
+        <source>Download All</source>
+        <translation>دانلود همه</translation>
     </message>
 </context>
 <context>
@@ -212,6 +220,18 @@
     <message>
         <source>Course Gone.</source>
         <translation>دوره این فایل دیگر در کتابخانه نیست. دوره را دوباره اضافه کنید یا این مورد را حذف کنید.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>انصراف</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>برداشتن</translation>
+    </message>
+    <message>
+        <source>Remove Course Downloads %1?</source>
+        <translation>همه دانلودهای %1 از فهرست دانلود برداشته شوند؟ فایل‌هایی که دانلود شده‌اند روی دیسک می‌مانند.</translation>
     </message>
 </context>
 <context>
@@ -631,6 +651,109 @@
     <message>
         <source>Playing.</source>
         <translation>در حال پخش دوره</translation>
+    </message>
+</context>
+<context>
+    <name>SCourse</name>
+    <message>
+        <source>Download All</source>
+        <translation>دانلود همه</translation>
+    </message>
+</context>
+<context>
+    <name>SizeText</name>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 گیگابایت</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 کیلوبایت</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 مگابایت</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 ترابایت</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 بایت</translation>
+    </message>
+</context>
+<context>
+    <name>WDownloadAll</name>
+    <message>
+        <source>Download All Files %1 %2.</source>
+        <translation>%1 فایل، %2 مانده برای دانلود.</translation>
+    </message>
+    <message>
+        <source>Download All Passed %1.</source>
+        <translation>%1 فایل از قبل روی دیسک یا در فهرست دانلود است و دست نمی‌خورد.</translation>
+    </message>
+    <message>
+        <source>Drive Free %1.</source>
+        <translation>فضای آزاد دیسکِ پوشه دوره: %1.</translation>
+    </message>
+    <message>
+        <source>Drive Missing.</source>
+        <translation>پوشه ذخیره‌سازی این دوره پیدا نشد و چیزی در آن دانلود نمی‌شود. آن را در فهرست دوره‌ها با «تغییر محل ذخیره‌سازی» انتخاب کنید.</translation>
+    </message>
+    <message>
+        <source>Drive Short %1 %2.</source>
+        <translation>فضای دیسک کافی نیست: %1 برای دانلود مانده اما فقط %2 آزاد است و مقداری فضا باید آزاد بماند. چیزی اضافه نمی‌شود.</translation>
+    </message>
+    <message>
+        <source>Low Quality</source>
+        <translation>کیفیت پایین (فایل‌های کوچک‌تر)</translation>
+    </message>
+    <message>
+        <source>Normal Quality</source>
+        <translation>کیفیت معمولی</translation>
+    </message>
+    <message>
+        <source>Nothing To Download.</source>
+        <translation>همه فایل‌های آن از قبل روی دیسک یا در فهرست دانلود است.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>انصراف</translation>
+    </message>
+    <message>
+        <source>Download All</source>
+        <translation>دانلود همه</translation>
+    </message>
+</context>
+<context>
+    <name>WDownloadCourse</name>
+    <message>
+        <source>Course Downloads %1 %2 %3 %4.</source>
+        <translation>%1 از %2 · %3 از %4 فایل</translation>
+    </message>
+    <message>
+        <source>Pause Course</source>
+        <translation>توقف دانلودهای این دوره</translation>
+    </message>
+    <message>
+        <source>Remove Course Downloads</source>
+        <translation>برداشتن همه دانلودهای این دوره</translation>
+    </message>
+    <message>
+        <source>Resume Course</source>
+        <translation>ادامه دانلودهای این دوره</translation>
+    </message>
+    <message>
+        <source>Show More %1.</source>
+        <translation>نمایش بیشتر (%1 نمایش داده نشده)</translation>
+    </message>
+</context>
+<context>
+    <name>WSegHead</name>
+    <message>
+        <source>Download All</source>
+        <translation>دانلود همه</translation>
     </message>
 </context>
 </TS>

@@ -45,6 +45,10 @@
         <source>Exam Active.</source>
         <translation>تاقیکردنەوەکە هێشتا تەواو نەبووە.</translation>
     </message>
+    <message>
+        <source>In List %1.</source>
+        <translation>%1 پێشتر لە لیستی داگرتندایە.</translation>
+    </message>
 </context>
 <context>
     <name>SCourses</name>
@@ -126,6 +130,10 @@
     <message>
         <source>Continue</source>
         <translation>بەردەوام بە</translation>
+    </message>
+    <message>
+        <source>Download All</source>
+        <translation>داگرتنی هەموو</translation>
     </message>
 </context>
 <context>
@@ -212,6 +220,18 @@
     <message>
         <source>Course Gone.</source>
         <translation>خولی ئەم فایلە ئیتر لە کتێبخانەکەدا نییە. خولەکە دووبارە زیاد بکە یان ئەم بڕگەیە بسڕەوە.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>هەڵوەشاندنەوە</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>لابردن</translation>
+    </message>
+    <message>
+        <source>Remove Course Downloads %1?</source>
+        <translation>هەموو داگرتنەکانی %1 لە لیستی داگرتن لاببرێن؟ ئەو فایلانەی داگیراون لەسەر دیسک دەمێننەوە.</translation>
     </message>
 </context>
 <context>
@@ -631,6 +651,109 @@
     <message>
         <source>Playing.</source>
         <translation>خولێک لێدەدرێت</translation>
+    </message>
+</context>
+<context>
+    <name>SCourse</name>
+    <message>
+        <source>Download All</source>
+        <translation>داگرتنی هەموو</translation>
+    </message>
+</context>
+<context>
+    <name>SizeText</name>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 گێگابایت</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 کیلۆبایت</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 مێگابایت</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 تێرابایت</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 بایت</translation>
+    </message>
+</context>
+<context>
+    <name>WDownloadAll</name>
+    <message>
+        <source>Download All Files %1 %2.</source>
+        <translation>%1 فایل، %2 ماوە بۆ داگرتن.</translation>
+    </message>
+    <message>
+        <source>Download All Passed %1.</source>
+        <translation>%1 فایل پێشتر لەسەر دیسکە یان لە لیستی داگرتندایە و دەستی لێ نادرێت.</translation>
+    </message>
+    <message>
+        <source>Drive Free %1.</source>
+        <translation>بۆشایی ئازادی دیسکی بوخچەی خول: %1.</translation>
+    </message>
+    <message>
+        <source>Drive Missing.</source>
+        <translation>بوخچەی هەڵگرتنی ئەم خولە نەدۆزرایەوە، بۆیە هیچ شتێک تێیدا داناگیرێت. لە لیستی خولەکان بە «گۆڕینی شوێنی هەڵگرتن» هەڵیبژێرە.</translation>
+    </message>
+    <message>
+        <source>Drive Short %1 %2.</source>
+        <translation>بۆشایی دیسک بەس نییە: %1 ماوە بۆ داگرتن بەڵام تەنها %2 ئازادە و دەبێت هەندێک بۆشایی ئازاد بمێنێتەوە. هیچ شتێک زیاد ناکرێت.</translation>
+    </message>
+    <message>
+        <source>Low Quality</source>
+        <translation>کوالیتی نزم (فایلی بچووکتر)</translation>
+    </message>
+    <message>
+        <source>Normal Quality</source>
+        <translation>کوالیتی ئاسایی</translation>
+    </message>
+    <message>
+        <source>Nothing To Download.</source>
+        <translation>هەموو فایلەکانی پێشتر لەسەر دیسکە یان لە لیستی داگرتندایە.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>هەڵوەشاندنەوە</translation>
+    </message>
+    <message>
+        <source>Download All</source>
+        <translation>داگرتنی هەموو</translation>
+    </message>
+</context>
+<context>
+    <name>WDownloadCourse</name>
+    <message>
+        <source>Course Downloads %1 %2 %3 %4.</source>
+        <translation>%1 لە %2 · %3 لە %4 فایل</translation>
+    </message>
+    <message>
+        <source>Pause Course</source>
+        <translation>ڕاگرتنی داگرتنەکانی ئەم خولە</translation>
+    </message>
+    <message>
+        <source>Remove Course Downloads</source>
+        <translation>لابردنی هەموو داگرتنەکانی ئەم خولە</translation>
+    </message>
+    <message>
+        <source>Resume Course</source>
+        <translation>درێژەدان بە داگرتنەکانی ئەم خولە</translation>
+    </message>
+    <message>
+        <source>Show More %1.</source>
+        <translation>زیاتر پیشان بدە (%1 پیشان نەدراوە)</translation>
+    </message>
+</context>
+<context>
+    <name>WSegHead</name>
+    <message>
+        <source>Download All</source>
+        <translation>داگرتنی هەموو</translation>
     </message>
 </context>
 </TS>
