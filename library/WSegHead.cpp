@@ -1,7 +1,9 @@
 #include "library/WSegHead.h"
 
+#include "app/look/AccessRoles.h"
 #include "app/look/Elision.h"
 #include "app/look/Icons.h"
+#include "library/RowPress.h"
 #include "library/RowText.h"
 
 #include <QGraphicsOpacityEffect>
@@ -19,6 +21,8 @@ WSegHead::WSegHead(const QString& title, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("head"));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(title);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 0);
     layout->setSpacing(0);
@@ -36,6 +40,7 @@ WSegHead::WSegHead(const QString& title, QWidget* parent) : QWidget(parent)
     layout->addStretch();
     layout->addWidget(count);
     layout->addWidget(arrow);
+    AccessRoles::Built(this);
 }
 
 void WSegHead::SetArrow(bool open)
@@ -62,5 +67,13 @@ double WSegHead::ArrowOpacity() const
 void WSegHead::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && clickable)
+        emit Clicked();
+}
+
+void WSegHead::keyPressEvent(QKeyEvent* event)
+{
+    if (RowPress::Read(event, *this).kind != RowPress::Open)
+        QWidget::keyPressEvent(event);
+    else if (clickable)
         emit Clicked();
 }

@@ -7,7 +7,7 @@ class QLabel;
 
 // The clickable heading of a segment: its title, how many of its items are
 // done, and an arrow that shows whether the segment is open. It cannot be
-// clicked while the segment holds the current item.
+// clicked (nor opened with Enter) while the segment holds the current item.
 class WSegHead : public QWidget {
     Q_OBJECT
 
@@ -30,6 +30,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* name;

@@ -266,12 +266,20 @@
         <source>Open Sidebar</source>
         <translation>Open Sidebar</translation>
     </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
     <message>
         <source>Mute/Unmute</source>
         <translation>Mute/Unmute</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
     </message>
 </context>
 <context>
@@ -607,6 +615,13 @@
     <message>
         <source>Playing.</source>
         <translation>Playing a course</translation>
+    </message>
+</context>
+<context>
+    <name>WRate</name>
+    <message>
+        <source>Playback Rate</source>
+        <translation>Playback Rate</translation>
     </message>
 </context>
 </TS>
