@@ -1,9 +1,12 @@
 #include "app/Win.h"
 
+#include "app/KeyRouter.h"
 #include "app/WinRules.h"
 #include "app/config/Config.h"
+#include "app/look/AccessRoles.h"
 #include "app/look/Elision.h"
 #include "app/look/Icons.h"
+#include "app/look/WFocus.h"
 #include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "controls/PlaybackRate.h"
@@ -92,6 +95,7 @@ Win::Win()
     setAcceptDrops(true);
 
     Elision::Elide(QString());
+    AccessRoles::Install();
 
     grid = new QGridLayout(this);
     grid->setSpacing(1);
@@ -116,6 +120,8 @@ Win::Win()
     ConnectDecoder();
     ResizeDecoder(main->size());
     main->installEventFilter(this);
+    new KeyRouter(this, [this](int key) { Key(key); });
+    new WFocus(this);
     ConnectControls();
     ConnectSide();
 
@@ -531,14 +537,10 @@ bool Win::event(QEvent* event)
         Perform(command);
         return true;
     }
-    case QEvent::KeyPress: {
-        main->Activity(true);
-        const Command command = InputTable::ForKey(static_cast<QKeyEvent*>(event)->key());
-        if (command == Command::None)
-            break;
-        Perform(command);
-        return true;
-    }
+    case QEvent::KeyPress:
+        if (Key(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+        break;
     case QEvent::Resize:
         grip->move(width() - grip->width(), height() - grip->height());
         grip->raise();
@@ -560,6 +562,16 @@ bool Win::event(QEvent* event)
         break;
     }
     return QFrame::event(event);
+}
+
+bool Win::Key(int key)
+{
+    main->Activity(true);
+    const Command command = InputTable::ForKey(key);
+    if (command == Command::None)
+        return false;
+    Perform(command);
+    return true;
 }
 
 void Win::ShowWindowState()

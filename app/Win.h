@@ -85,6 +85,8 @@ public:
 
     // Carries out what a key, a mouse button or the wheel asked for.
     void Perform(Command command);
+    // A key of the window's key table; false when the table has no command for it.
+    bool Key(int key);
 
     // The window has been closed (possibly before the event loop started).
     bool Closed() const { return closed; }

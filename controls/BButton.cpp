@@ -1,5 +1,7 @@
 #include "controls/BButton.h"
 
+#include <QEvent>
+
 BButton::BButton(const QString& name, const QString& toolTip, int iconSize, int width, int height,
                  int paddingBottom, QWidget* parent)
     : QPushButton(parent)
@@ -18,4 +20,11 @@ BButton::BButton(const QString& name, const QString& toolTip, int iconSize, int 
 QString BButton::IconPath(const QString& name)
 {
     return QStringLiteral(":/img/") + name + QStringLiteral(".svg");
+}
+
+bool BButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTipChange)
+        setAccessibleName(toolTip());
+    return QPushButton::event(event);
 }

@@ -3,7 +3,8 @@
 #include <QPushButton>
 
 // A flat icon button, as every bar of the program uses: no focus, a pointing
-// hand, the SVG ":/img/<name>.svg" as its icon.
+// hand, the SVG ":/img/<name>.svg" as its icon. Its tool tip is also the
+// name a screen reader speaks for it.
 class BButton : public QPushButton {
     Q_OBJECT
 
@@ -14,4 +15,7 @@ public:
 
     // The icon resource of that name.
     static QString IconPath(const QString& name);
+
+protected:
+    bool event(QEvent* event) override;
 };

@@ -37,6 +37,7 @@ WFoot::WFoot(QWidget* parent)
     layout->addWidget(InformationRow());
 
     seek = new WSlider(0, 0, 0, this);
+    seek->setAccessibleName(tr("Position"));
     seek->Available(0);
     // valueChanged only when the user lets go (or clicks), never mid-drag;
     // meanwhile the picture follows the handle through quick seeks.

@@ -28,6 +28,7 @@ WGain::WGain(QWidget* parent) : QWidget(parent)
     connect(mute, &QPushButton::clicked, this, &WGain::Toggle);
     layout->addWidget(mute);
     slider = new WSlider(0, 100, unmutedVolume, this);
+    slider->setAccessibleName(tr("Volume"));
     layout->addWidget(slider, 0, Qt::AlignTop);
     slider->setFixedHeight(28);
     slider->hide();

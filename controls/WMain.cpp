@@ -28,6 +28,8 @@ WMain::WMain(QWidget* parent) : QWidget(parent)
     setMinimumSize(250, 197);
     // The main window's filter needs hover moves to count them as activity.
     setAttribute(Qt::WA_Hover);
+    // One stop of the keyboard, where Space and the arrows are the player's.
+    setFocusPolicy(Qt::TabFocus);
     logo = new WLogo(this);
     head = new WHead(this);
 }

@@ -17,6 +17,7 @@ WRate::WRate(int bottomMargin, QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, bottomMargin);
     slider = new WSlider(PlaybackRate::Lowest, PlaybackRate::Highest, PlaybackRate::Normal, this);
+    slider->setAccessibleName(tr("Playback Rate"));
     slider->hide();
     layout->addWidget(slider);
     badge = new QLabel(PlaybackRate::Text(PlaybackRate::Normal), this);

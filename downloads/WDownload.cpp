@@ -1,5 +1,6 @@
 #include "downloads/WDownload.h"
 
+#include "app/look/AccessRoles.h"
 #include "app/look/Theme.h"
 #include "controls/BButton.h"
 #include "downloads/DownloadStatus.h"
@@ -7,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -16,6 +18,8 @@ constexpr int ErrorIconSize = 16;
 
 WDownload::WDownload(qint64 id, const QString& text, QWidget* parent) : QWidget(parent), id(id)
 {
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(text);
     layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     remove = new BButton(QStringLiteral("close"), tr("Delete"), 10, 14, 0, 0, this);
@@ -31,6 +35,7 @@ WDownload::WDownload(qint64 id, const QString& text, QWidget* parent) : QWidget(
     layout->addWidget(percent);
     connect(remove, &QPushButton::clicked, this, [this] { emit Delete(this->id); });
     connect(folder, &QPushButton::clicked, this, [this] { emit OpenFolder(this->id); });
+    AccessRoles::Built(this);
 }
 
 void WDownload::SetSpinner(int value)
@@ -67,5 +72,16 @@ void WDownload::SetStatus(int newStatus, int detail)
 
 void WDownload::SetPercent(int value)
 {
+    done = value;
     percent->setText(QStringLiteral("%1%").arg(value));
+}
+
+void WDownload::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        folder->click();
+    else if (event->key() == Qt::Key_Delete)
+        remove->click();
+    else
+        QWidget::keyPressEvent(event);
 }

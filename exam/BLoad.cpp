@@ -1,5 +1,6 @@
 #include "exam/BLoad.h"
 
+#include "app/look/AccessRoles.h"
 #include "video/WLoad.h"
 
 #include <QHBoxLayout>
@@ -11,6 +12,8 @@ BLoad::BLoad(const QString& text, QWidget* parent)
     : QFrame(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(text);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 7);
     layout->setSpacing(6);
@@ -21,6 +24,7 @@ BLoad::BLoad(const QString& text, QWidget* parent)
     label = new QLabel(text, this);
     layout->addWidget(label);
     layout->addStretch(1);
+    AccessRoles::Built(this);
 }
 
 void BLoad::SetBusy(bool on)
@@ -49,5 +53,13 @@ void BLoad::mouseReleaseEvent(QMouseEvent* event)
     const bool second = std::exchange(secondClick, false);
     // A press dragged off the button (or scrolling the page) is no click.
     if (!busy && !second && event->button() == Qt::LeftButton && rect().contains(event->pos()))
+        emit Clicked();
+}
+
+void BLoad::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        QFrame::keyPressEvent(event);
+    else if (!busy)
         emit Clicked();
 }

@@ -9,6 +9,7 @@ class WLoad;
 // beside its caption and ignores clicks. A double click is one click: its
 // second click is no click of its own, so a reflex double click on a button
 // that gives way to another in the same place never presses that one too.
+// Enter presses it from the keyboard.
 class BLoad : public QFrame {
     Q_OBJECT
 
@@ -28,6 +29,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool busy = false;

@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace {
@@ -93,6 +94,10 @@ void WQuestion::AddOptions(const QJsonArray& options, const PictureFolder& pictu
         rowLayout->addWidget(radio);
         auto* label = new QLabel(CourseText(JsonRead::String(options.at(k)), pictures), row);
         label->setWordWrap(true);
+        // The option's words (from the label's safe markup, which names
+        // nothing outside itself), or its place where it is only a picture.
+        const QString words = QTextDocumentFragment::fromHtml(label->text()).toPlainText().simplified();
+        radio->setAccessibleName(words.isEmpty() ? QString::number(k + 1) : words);
         if (k == 0)
             label->setObjectName(QStringLiteral("answer"));
         rowLayout->addWidget(label);

@@ -1,10 +1,12 @@
 #include "library/RowPress.h"
 
 #include <QGestureEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTapAndHoldGesture>
+#include <QWidget>
 
-RowPress RowPress::Read(QEvent* event)
+RowPress RowPress::Read(QEvent* event, const QWidget& row)
 {
     RowPress press;
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -23,6 +25,16 @@ RowPress RowPress::Read(QEvent* event)
         if (hold && hold->state() == Qt::GestureStarted) {
             press.kind = Menu;
             press.point = hold->position().toPoint();
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            press.handled = true;
+            press.kind = Open;
+        } else if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            press.handled = true;
+            press.kind = Menu;
+            press.point = row.mapToGlobal(QPoint(row.width() / 2, row.height() / 2));
         }
     }
     return press;

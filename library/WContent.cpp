@@ -1,7 +1,9 @@
 #include "library/WContent.h"
 
+#include "app/look/AccessRoles.h"
 #include "app/look/Icons.h"
 #include "app/look/Theme.h"
+#include "library/RowPress.h"
 #include "library/RowText.h"
 #include "library/SearchFilter.h"
 #include "library/WSegment.h"
@@ -22,6 +24,8 @@ WContent::WContent(const ContentRow& row, QWidget* parent)
     // The first line is a layout of the row rather than a widget of its own:
     // a course may have thousands of rows, and every widget costs.
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(row.title);
     firstLine = new QHBoxLayout;
     firstLine->setContentsMargins(0, 0, 0, 0);
     firstLine->setSpacing(0);
@@ -41,6 +45,7 @@ WContent::WContent(const ContentRow& row, QWidget* parent)
     icon->setPixmap(Icons::Get(row.type));
     firstLine->addWidget(icon);
     layout->addLayout(firstLine);
+    AccessRoles::Built(this);
 }
 
 void WContent::SetCurrent(bool on)
@@ -104,4 +109,12 @@ void WContent::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit Clicked(this);
+}
+
+void WContent::keyPressEvent(QKeyEvent* event)
+{
+    if (RowPress::Read(event, *this).kind == RowPress::Open)
+        emit Clicked(this);
+    else
+        WSearch::keyPressEvent(event);
 }

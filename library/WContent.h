@@ -12,7 +12,8 @@ class WShare;
 // An item row of the content screen: number and title, a mark once the item
 // is done, length and type icon, the share watched of a media item as a
 // slim line under the title, and the description while the row is current.
-// A left click asks item activation for the row. The plain data it shows is
+// A left click or Enter asks item activation for the row; the keyboard
+// reaches the row with Tab and the arrows, never with a click. The plain data it shows is
 // its row.
 class WContent : public WSearch {
     Q_OBJECT
@@ -48,6 +49,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowDescription(bool on);

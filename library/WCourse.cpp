@@ -1,5 +1,6 @@
 #include "library/WCourse.h"
 
+#include "app/look/AccessRoles.h"
 #include "app/look/Elision.h"
 #include "app/look/WDialog.h"
 #include "library/CourseContent.h"
@@ -31,10 +32,12 @@ WCourse::WCourse(const CourseStore::Tile& tile, const CourseProgress::Summary& p
 {
     setObjectName(QStringLiteral("course"));
     grabGesture(Qt::TapAndHoldGesture);
+    setFocusPolicy(Qt::TabFocus);
     const QJsonObject info = QJsonDocument::fromJson(tile.info).object();
     const QString name = info.value(QLatin1String("name")).toString();
     const QString description = info.value(QLatin1String("desc")).toString();
     lowerTitle = name.toLower();
+    setAccessibleName(name.isEmpty() ? QString::fromLatin1(cid.toHex()) : name);
     searchTitle = SearchFold::Fold(name);
     searchDescription = SearchFold::Fold(description);
 
@@ -61,6 +64,7 @@ WCourse::WCourse(const CourseStore::Tile& tile, const CourseProgress::Summary& p
     layout->addWidget(warning);
     CheckStorage();
     AddProgress(progress);
+    AccessRoles::Built(this);
 }
 
 void WCourse::AddProgress(const CourseProgress::Summary& progress)
@@ -193,7 +197,7 @@ bool WCourse::event(QEvent* event)
 {
     if (!isEnabled())
         return QWidget::event(event);
-    const RowPress press = RowPress::Read(event);
+    const RowPress press = RowPress::Read(event, *this);
     if (!press.handled)
         return QWidget::event(event);
     if (press.kind == RowPress::Open)

@@ -53,7 +53,7 @@ bool WMedia::event(QEvent* event)
 {
     if (!isEnabled())
         return WContent::event(event);
-    const RowPress press = RowPress::Read(event);
+    const RowPress press = RowPress::Read(event, *this);
     if (!press.handled)
         return WContent::event(event);
     if (press.kind == RowPress::Open)

@@ -70,7 +70,10 @@ WPane::WPane(QWidget* parent) : QWidget(parent)
 
 BButton* WPane::HeaderButton(const QString& icon, const QString& toolTip, QWidget* parent)
 {
-    return new BButton(icon, toolTip, IconSize, ButtonSize, 0, 0, parent);
+    auto* button = new BButton(icon, toolTip, IconSize, ButtonSize, 0, 0, parent);
+    // Tab reaches the header's buttons; a click leaves the focus where it was.
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
 }
 
 BButton* WPane::AddHeaderButton(const QString& icon, const QString& toolTip)

@@ -1,8 +1,10 @@
 #include "library/WSegHead.h"
 
+#include "app/look/AccessRoles.h"
 #include "app/look/Elision.h"
 #include "app/look/Icons.h"
 #include "controls/BButton.h"
+#include "library/RowPress.h"
 #include "library/RowText.h"
 
 #include <QGraphicsOpacityEffect>
@@ -20,6 +22,8 @@ WSegHead::WSegHead(const QString& title, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("head"));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(title);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 0);
     layout->setSpacing(0);
@@ -41,6 +45,7 @@ WSegHead::WSegHead(const QString& title, QWidget* parent) : QWidget(parent)
     layout->addWidget(count);
     layout->addWidget(download);
     layout->addWidget(arrow);
+    AccessRoles::Built(this);
 }
 
 void WSegHead::SetArrow(bool open)
@@ -72,5 +77,13 @@ double WSegHead::ArrowOpacity() const
 void WSegHead::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && clickable)
+        emit Clicked();
+}
+
+void WSegHead::keyPressEvent(QKeyEvent* event)
+{
+    if (RowPress::Read(event, *this).kind != RowPress::Open)
+        QWidget::keyPressEvent(event);
+    else if (clickable)
         emit Clicked();
 }

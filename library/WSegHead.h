@@ -9,7 +9,8 @@ class QLabel;
 // The clickable heading of a segment: its title, how many of its items are
 // done, a button that asks to download all its media items (for a segment
 // that has any), and an arrow that shows whether the segment is open. It
-// cannot be clicked while the segment holds the current item.
+// cannot be clicked (nor opened with Enter) while the segment holds the
+// current item.
 class WSegHead : public QWidget {
     Q_OBJECT
 
@@ -36,6 +37,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* name;

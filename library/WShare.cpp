@@ -1,5 +1,6 @@
 #include "library/WShare.h"
 
+#include "app/look/AccessRoles.h"
 #include "app/look/Theme.h"
 
 #include <QPainter>
@@ -9,6 +10,12 @@
 
 WShare::WShare(QWidget* parent) : QWidget(parent)
 {
+    AccessRoles::Built(this);
+}
+
+int WShare::Percent() const
+{
+    return int(std::lround(share * 100));
 }
 
 void WShare::SetShare(double value)

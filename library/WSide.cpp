@@ -160,6 +160,8 @@ void WSide::AskCourseLink()
     text->setWordWrap(true);
     layout->addWidget(text);
     field->setParent(body);
+    // The question names the field for a screen reader.
+    text->setBuddy(field);
     layout->addWidget(field);
     auto* dialog = new WDialog(window());
     dialog->SetTitle(tr("Add Course"));

@@ -95,7 +95,9 @@ QCheckBox* SSettings::Check(const QString& text, bool checked, const QString& ke
 
 void SSettings::AddRow(const QString& label, QWidget* field)
 {
-    form->addRow(new QLabel(label, Content()), field);
+    auto* name = new QLabel(label, Content());
+    name->setBuddy(field);
+    form->addRow(name, field);
 }
 
 void SSettings::SelectData(QComboBox* box, const QVariant& value)
@@ -212,6 +214,8 @@ void SSettings::Network()
         std::max(BufferLabelWidth, bufferLabel->fontMetrics().horizontalAdvance(BufferText(99)) + 2));
     buffer = new WSlider(1, 99, Settings().cache, row);
     buffer->setLayoutDirection(Qt::LeftToRight);
+    buffer->setFocusPolicy(Qt::StrongFocus);
+    buffer->setAccessibleName(tr("Buffer"));
     layout->addWidget(bufferLabel);
     layout->addWidget(buffer);
     form->addRow(row);

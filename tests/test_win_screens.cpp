@@ -1,5 +1,6 @@
 // The whole window rendered in English and Farsi at wide and narrow widths,
-// with nothing, an open course, a text and a refused item on show, into
+// with nothing, an open course (and the keyboard's focus on a row), a text
+// and a refused item on show, into
 // <build>/screens/win-<language>-<width>-<state>.png to be looked at; each
 // rendering is checked to keep the player and the side area apart and
 // inside the window.
@@ -7,6 +8,7 @@
 #include "controls/WMain.h"
 #include "library/JsonRead.h"
 #include "library/SCourse.h"
+#include "library/WContent.h"
 #include "library/WSide.h"
 #include "support/ExamFixture.h"
 #include "support/WinFixture.h"
@@ -98,6 +100,13 @@ private slots:
         const QList<QPair<QString, std::function<void()>>> states = {
             {"start", [] {}},
             {"course", [&win] { QVERIFY(WinFixture::Open(win)); }},
+            // The ring of the keyboard's focus on an item row.
+            {"focus",
+             [&win] {
+                 win.activateWindow();
+                 QVERIFY(QTest::qWaitForWindowActive(&win));
+                 WinFixture::Row(win, 1)->setFocus(Qt::TabFocusReason);
+             }},
             {"text", [&win] { win.Activate(WinFixture::Row(win, 0)); }},
             {"gated", [&win] { win.Activate(WinFixture::Row(win, 3)); }},
         };

@@ -282,12 +282,20 @@
         <source>Open Sidebar</source>
         <translation>فتح الشريط الجانبي</translation>
     </message>
+    <message>
+        <source>Position</source>
+        <translation>موضع التشغيل</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
     <message>
         <source>Mute/Unmute</source>
         <translation>كتم الصوت/إلغاء الكتم</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>مستوى الصوت</translation>
     </message>
 </context>
 <context>
@@ -750,6 +758,13 @@
     <message>
         <source>Download All</source>
         <translation>تنزيل الكل</translation>
+    </message>
+</context>
+<context>
+    <name>WRate</name>
+    <message>
+        <source>Playback Rate</source>
+        <translation>سرعة التشغيل</translation>
     </message>
 </context>
 </TS>

@@ -286,12 +286,20 @@
         <source>Open Sidebar</source>
         <translation>Open Sidebar</translation>
     </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
     <message>
         <source>Mute/Unmute</source>
         <translation>Mute/Unmute</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
     </message>
 </context>
 <context>
@@ -742,6 +750,13 @@
     <message>
         <source>Download All</source>
         <translation>Download All</translation>
+    </message>
+</context>
+<context>
+    <name>WRate</name>
+    <message>
+        <source>Playback Rate</source>
+        <translation>Playback Rate</translation>
     </message>
 </context>
 </TS>

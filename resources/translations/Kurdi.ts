@@ -286,12 +286,20 @@
         <source>Open Sidebar</source>
         <translation>کردنەوەی شریتی لاتەنیشت</translation>
     </message>
+    <message>
+        <source>Position</source>
+        <translation>شوێنی لێدان</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
     <message>
         <source>Mute/Unmute</source>
         <translation>بێدەنگکردن/لابردنی بێدەنگی</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>بەرزیی دەنگ</translation>
     </message>
 </context>
 <context>
@@ -754,6 +762,13 @@
     <message>
         <source>Download All</source>
         <translation>داگرتنی هەموو</translation>
+    </message>
+</context>
+<context>
+    <name>WRate</name>
+    <message>
+        <source>Playback Rate</source>
+        <translation>خێرایی لێدان</translation>
     </message>
 </context>
 </TS>

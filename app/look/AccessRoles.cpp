@@ -1,0 +1,55 @@
+#include "app/look/AccessRoles.h"
+
+#include "app/look/AccessibleRow.h"
+
+#include <QWidget>
+
+namespace {
+struct Entry {
+    const char* className;
+    QAccessible::Role role;
+};
+
+// Item rows and segment heads of the content screen, course tiles and
+// download rows are the elements of their lists; the share lines show how
+// much of an item or a course is done; the exam page's caption buttons are
+// buttons.
+constexpr Entry Table[] = {
+    {"WContent", QAccessible::ListItem}, {"WSegHead", QAccessible::ListItem},
+    {"WCourse", QAccessible::ListItem},  {"WDownload", QAccessible::ListItem},
+    {"WShare", QAccessible::ProgressBar}, {"BLoad", QAccessible::Button},
+};
+
+QAccessibleInterface* Factory(const QString& className, QObject* object)
+{
+    const QAccessible::Role role = AccessRoles::For(className);
+    if (role == QAccessible::Client || !object || !object->isWidgetType())
+        return nullptr;
+    return new AccessibleRow(static_cast<QWidget*>(object), role);
+}
+}  // namespace
+
+QAccessible::Role AccessRoles::For(const QString& className)
+{
+    for (const Entry& entry : Table) {
+        if (className == QLatin1String(entry.className))
+            return entry.role;
+    }
+    return QAccessible::Client;
+}
+
+void AccessRoles::Built(QWidget* widget)
+{
+    const QAccessible::Id id = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget));
+    if (QAccessible::accessibleInterface(id)->role() != For(QLatin1String(widget->metaObject()->className())))
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+void AccessRoles::Install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(Factory);
+}

@@ -1,0 +1,245 @@
+// What a screen reader finds in the main window: every main screen, in
+// English and Farsi, walked through Qt's accessibility tree as assistive
+// technology walks it. An interactive element on show without a name fails,
+// as does a list row without its role or a share without its value.
+#include "app/look/AccessRoles.h"
+#include "app/Win.h"
+#include "app/look/WDialog.h"
+#include "controls/WFoot.h"
+#include "controls/WMain.h"
+#include "downloads/SDownloads.h"
+#include "downloads/WDownload.h"
+#include "exam/BLoad.h"
+#include "exam/MExam.h"
+#include "library/WContent.h"
+#include "library/WMedia.h"
+#include "library/WSide.h"
+#include "support/ExamFixture.h"
+#include "support/WinFixture.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QSlider>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+constexpr int Patience = 30000;
+
+bool Interactive(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::ListItem:
+    case QAccessible::EditableText:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::Link:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Walk {
+    QStringList unnamed;
+    QMap<QAccessible::Role, int> roles;
+    int valued = 0;
+
+    void Visit(QAccessibleInterface* face)
+    {
+        if (!face || !face->isValid() || face->state().invisible)
+            return;
+        const QAccessible::Role role = face->role();
+        roles[role] += 1;
+        if (Interactive(role) && face->text(QAccessible::Name).trimmed().isEmpty()) {
+            QObject* object = face->object();
+            // An element without an object of its own (an entry of a box)
+            // is told by the widget that holds it.
+            QAccessibleInterface* holder = face;
+            while (holder && !holder->object())
+                holder = holder->parent();
+            QObject* named = holder ? holder->object() : nullptr;
+            unnamed << QStringLiteral("%1 %2 (%3, role %4)")
+                           .arg(object ? QString() : QStringLiteral("a part of"),
+                                named ? QString::fromLatin1(named->metaObject()->className()) : QStringLiteral("?"),
+                                named ? named->objectName() : QString())
+                           .arg(int(role));
+        }
+        if (face->valueInterface() && face->valueInterface()->currentValue().isValid())
+            valued += 1;
+        // A closed box's entries are its values, spoken as the box's value;
+        // their list is walked when it opens, not before.
+        if (role == QAccessible::ComboBox)
+            return;
+        for (int k = 0; k < face->childCount(); ++k)
+            Visit(face->child(k));
+    }
+};
+
+// Every window on show: the main window and the dialogs over it.
+Walk WalkAll()
+{
+    Walk walk;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible())
+            walk.Visit(QAccessible::queryAccessibleInterface(top));
+    }
+    return walk;
+}
+}  // namespace
+
+class TestWinAccess : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WinFixture> fixture;
+
+    void Publish(bool farsi)
+    {
+        ExamFixture::Settings exam;
+        exam.questions = 2;
+        fixture->Publish({WinFixture::Text(QByteArray::fromHex("7e0000000000000000000001"),
+                                           farsi ? QString::fromUtf8("به دوره خوش آمدید") : QStringLiteral("Welcome")),
+                          WinFixture::Media("av.mave", farsi ? QString::fromUtf8("درس اول") : QStringLiteral("Lesson one")),
+                          ExamFixture::Item(ExamFixture::ExamId(1), exam)});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        fixture = std::make_unique<WinFixture>();
+        QAccessible::setActive(true);
+    }
+
+    void cleanupTestCase() { fixture.reset(); }
+
+    // The role table: the program's rows are list items, its share lines
+    // progress bars, its caption buttons buttons; anything else keeps Qt's.
+    void roles_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<int>("role");
+        QTest::newRow("item row") << "WContent" << int(QAccessible::ListItem);
+        QTest::newRow("segment head") << "WSegHead" << int(QAccessible::ListItem);
+        QTest::newRow("course tile") << "WCourse" << int(QAccessible::ListItem);
+        QTest::newRow("download row") << "WDownload" << int(QAccessible::ListItem);
+        QTest::newRow("share line") << "WShare" << int(QAccessible::ProgressBar);
+        QTest::newRow("caption button") << "BLoad" << int(QAccessible::Button);
+        QTest::newRow("media row (through its base)") << "WMedia" << int(QAccessible::Client);
+        QTest::newRow("Qt's button") << "QPushButton" << int(QAccessible::Client);
+    }
+
+    void roles()
+    {
+        QFETCH(QString, className);
+        QFETCH(int, role);
+        QCOMPARE(int(AccessRoles::For(className)), role);
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("English");
+        QTest::newRow("Farsi") << QStringLiteral("Farsi");
+    }
+
+    // Each main screen in turn: no interactive element without a name.
+    void screens()
+    {
+        QFETCH(QString, language);
+        fixture->Reset();
+        fixture->Side().SetLanguage(language);
+        Win win;
+        QTRY_VERIFY(win.isVisible());
+
+        QStringList failures;
+        QMap<QString, Walk> walks;
+        auto look = [&](const QString& screen) {
+            QCoreApplication::processEvents();
+            const Walk walk = WalkAll();
+            for (const QString& element : walk.unnamed)
+                failures << screen + QStringLiteral(": ") + element;
+            walks[screen] = walk;
+        };
+
+        look("welcome");
+        Publish(language == QLatin1String("Farsi"));
+        win.Side()->ShowCourses();
+        look("courses");
+        win.Side()->AskCourseLink();
+        QTRY_VERIFY(!SideFixture::Dialogs().isEmpty());
+        look("dialog");
+        SideFixture::CloseDialogs();
+
+        QVERIFY(WinFixture::Open(win));
+        look("course");
+        win.Activate(WinFixture::Row(win, 0));
+        look("text");
+        auto* media = qobject_cast<WMedia*>(WinFixture::Row(win, 1));
+        QVERIFY(media);
+        win.Activate(media);
+        QTRY_VERIFY_WITH_TIMEOUT(win.State().Now() == WinState::Screen::MediaPlaying, Patience);
+        // The bars come back with activity, as a key or the pointer brings them.
+        QTRY_VERIFY2((win.Main()->Activity(true), win.Main()->Foot()->isVisible()),
+                     qPrintable(QStringLiteral("screen %1").arg(int(win.State().Now()))));
+        look("media");
+        win.AddDownload(media, 0);
+        win.Side()->ShowDownloads();
+        QTRY_VERIFY(!win.Side()->Downloads()->findChildren<WDownload*>().isEmpty());
+        look("downloads");
+        win.Side()->ShowSettings();
+        look("settings");
+
+        win.CloseCourse();
+        QVERIFY(WinFixture::Open(win));
+        win.Activate(WinFixture::Row(win, 2));
+        BLoad* start = win.Main()->ExamOverlay()->StartButton();
+        QTRY_VERIFY(start->isVisible());
+        look("exam page");
+        QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(win.State().Now() == WinState::Screen::ExamRunning, Patience);
+        look("exam");
+        BLoad* end = win.Main()->ExamOverlay()->EndButton();
+        QTest::mouseClick(end, Qt::LeftButton, {}, end->rect().center());
+        QTRY_VERIFY(win.State().Now() != WinState::Screen::ExamRunning);
+
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        // The walks reached what they were to check.
+        QVERIFY(walks["courses"].roles.value(QAccessible::ListItem) >= 1);
+        QVERIFY(walks["course"].roles.value(QAccessible::ListItem) >= 3);
+        QVERIFY(walks["downloads"].roles.value(QAccessible::ListItem) >= 1);
+        QVERIFY(walks["media"].roles.value(QAccessible::Slider) >= 1);
+        QVERIFY(walks["exam"].roles.value(QAccessible::RadioButton) >= 4);
+        QVERIFY(walks["settings"].roles.value(QAccessible::ComboBox) >= 1);
+        QVERIFY(walks["dialog"].roles.value(QAccessible::EditableText) >= 1);
+        // Values: the seek slider's position, the download's percent.
+        QVERIFY(walks["media"].valued >= 1);
+        QVERIFY(walks["downloads"].valued >= 1);
+        fixture->Side().SetLanguage(QString());
+    }
+
+    // A download row's value is its percent; a share line's its share.
+    void values()
+    {
+        AccessRoles::Install();
+        WDownload row(1, QStringLiteral("Lesson"));
+        row.SetPercent(42);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&row);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::ListItem);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Lesson"));
+        QVERIFY(face->valueInterface());
+        QCOMPARE(face->valueInterface()->currentValue().toInt(), 42);
+        QCOMPARE(face->text(QAccessible::Value), QStringLiteral("42%"));
+    }
+};
+
+QTEST_MAIN(TestWinAccess)
+#include "test_win_access.moc"
