@@ -60,6 +60,9 @@ WDialog* WDownloadAll::Ask(QWidget* parent, std::shared_ptr<const DownloadPlan> 
 
 QString WDownloadAll::Refusal(const DownloadPlan::Result& result)
 {
+    // A course never opened has no content yet, and so no media items.
+    if (result.entries.isEmpty() && result.complete + result.listed + result.unsized == 0)
+        return tr("No Media.");
     if (result.entries.isEmpty())
         return tr("Nothing To Download.");
     if (!result.free)

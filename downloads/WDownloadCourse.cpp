@@ -1,6 +1,5 @@
 #include "downloads/WDownloadCourse.h"
 
-#include "app/look/Elision.h"
 #include "controls/BButton.h"
 #include "library/RowText.h"
 #include "library/SizeText.h"
@@ -12,6 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+// The side area's width less its margins and the heading's two buttons.
+constexpr int TitleWidth = 260;
+}  // namespace
+
 WDownloadCourse::WDownloadCourse(const QString& title, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("group"));
@@ -22,8 +26,13 @@ WDownloadCourse::WDownloadCourse(const QString& title, QWidget* parent) : QWidge
     auto* head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(4);
-    name = new QLabel(RowText::Mark() + Elision::Elide(title), this);
+    name = new QLabel(this);
     name->setObjectName(QStringLiteral("name"));
+    // Cut with the heading's own font, which the style sheet gives it, and
+    // never wider than the room beside the buttons.
+    name->ensurePolished();
+    name->setText(RowText::Mark() + name->fontMetrics().elidedText(title, Qt::ElideRight, TitleWidth));
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setToolTip(title);
     pause = new BButton(QStringLiteral("pause"), QString(), 14, 20, 0, 0, this);
     remove = new BButton(QStringLiteral("close"), tr("Remove Course Downloads"), 10, 20, 0, 0, this);

@@ -3,6 +3,7 @@
 // course adds and what it passes by, whether the drive has room, how a size
 // reads in the learner's language, and a course's figures in the list.
 #include "downloads/DownloadTally.h"
+#include "downloads/WDownloadAll.h"
 #include "library/CourseContent.h"
 #include "library/DownloadPlan.h"
 #include "library/DriveSpace.h"
@@ -303,6 +304,25 @@ private slots:
         QVERIFY(!result.free);
         QVERIFY(!result.Fits());
         QVERIFY(!result.Addable());
+    }
+
+    // What the question says when the plan cannot be added: no media items
+    // (a course never opened), nothing left, no folder, no room.
+    void refusals()
+    {
+        const auto refusal = [](int entries, int passed, std::optional<qint64> free, qint64 lacking) {
+            DownloadPlan::Result result;
+            result.entries.resize(entries);
+            result.listed = passed;
+            result.free = free;
+            result.lacking = lacking;
+            return WDownloadAll::Refusal(result);
+        };
+        QCOMPARE(refusal(0, 0, 10 * GiB, 0), QStringLiteral("No Media."));
+        QCOMPARE(refusal(0, 3, 10 * GiB, 0), QStringLiteral("Nothing To Download."));
+        QCOMPARE(refusal(2, 0, std::nullopt, 2000), QStringLiteral("Drive Missing."));
+        QCOMPARE(refusal(2, 0, DriveSpace::Margin + MiB, 2 * MiB), QStringLiteral("Drive Short 2 MB 257 MB."));
+        QVERIFY(refusal(2, 0, DriveSpace::Margin + 2 * MiB, 2 * MiB).isEmpty());
     }
 
     // The course's figures: its rows (3 half, 8 nothing) and its items

@@ -247,6 +247,14 @@ int main(int argc, char** argv)
             *DownloadPlan::Stored(lid, photography, DownloadPlan::WholeCourse));
         const DownloadPlan::Listed none = [](const QByteArray&) { return false; };
         downloads->Queue().AddAll(DownloadPlan::Rows(all->For(false, none), lid, photography));
+        // A course far larger than any drive, with a name too long for its heading.
+        const QByteArray huge = QByteArray::fromHex("c0000000000000000000000d");
+        SideFixture::AddCourse(lid, huge, storage.filePath(QStringLiteral("course")),
+                               Compact(Info(QStringLiteral("Every Lens Ever Made, With Every Setting Explained"),
+                                            QString())),
+                               Compact(Lectures(3, 900 * 1024 * 1024 * MiB)), 0);
+        downloads->Add(lid, huge, QByteArray::fromHex(LectureId(1).toLatin1()), false, 900 * 1024 * 1024 * MiB,
+                       QStringLiteral("Lenses of the Twentieth Century"));
         WDownload* lecture = downloads->Row(downloads->Queue().Rows().at(names.size()).id);
         lecture->SetPercent(40);
         lecture->SetSpinner(0);
@@ -259,15 +267,11 @@ int main(int argc, char** argv)
 
         if (width == 350) {
             // The question of a segment, with the quality to pick, and that
-            // of a course far larger than any drive.
+            // of the course far larger than any drive.
             SaveDialog(WDownloadAll::Ask(&side, std::make_shared<const DownloadPlan>(
                                                     *DownloadPlan::Stored(lid, photography, 0)),
                                          none, false, [](bool) {}),
                        output, language + QStringLiteral("-downloadall.png"));
-            const QByteArray huge = QByteArray::fromHex("c0000000000000000000000d");
-            SideFixture::AddCourse(lid, huge, storage.filePath(QStringLiteral("course")),
-                                   Compact(Info(QStringLiteral("Every Lens Ever Made"), QString())),
-                                   Compact(Lectures(3, 900 * 1024 * 1024 * MiB)), 0);
             SaveDialog(WDownloadAll::Ask(&side, std::make_shared<const DownloadPlan>(
                                                     *DownloadPlan::Stored(lid, huge, DownloadPlan::WholeCourse)),
                                          none, false, [](bool) {}),

@@ -729,6 +729,10 @@
         <source>Download All</source>
         <translation>تنزيل الكل</translation>
     </message>
+    <message>
+        <source>No Media.</source>
+        <translation>لا يوجد هنا ملف وسائط للتنزيل بعد. الدورة التي لم تُفتح قط تحصل على محتواها عند فتحها.</translation>
+    </message>
 </context>
 <context>
     <name>WDownloadCourse</name>

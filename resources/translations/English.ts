@@ -721,6 +721,10 @@
         <source>Download All</source>
         <translation>Download All</translation>
     </message>
+    <message>
+        <source>No Media.</source>
+        <translation>There is no media file to download here yet. A course that was never opened gets its content when it is opened.</translation>
+    </message>
 </context>
 <context>
     <name>WDownloadCourse</name>

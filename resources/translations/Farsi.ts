@@ -733,6 +733,10 @@
         <source>Download All</source>
         <translation>دانلود همه</translation>
     </message>
+    <message>
+        <source>No Media.</source>
+        <translation>هنوز فایل رسانه‌ای برای دانلود اینجا نیست. محتوای دوره‌ای که هرگز باز نشده، با باز کردن آن دریافت می‌شود.</translation>
+    </message>
 </context>
 <context>
     <name>WDownloadCourse</name>

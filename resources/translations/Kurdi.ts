@@ -733,6 +733,10 @@
         <source>Download All</source>
         <translation>داگرتنی هەموو</translation>
     </message>
+    <message>
+        <source>No Media.</source>
+        <translation>هێشتا هیچ فایلێکی میدیا بۆ داگرتن لێرە نییە. ئەو خولەی هەرگیز نەکراوەتەوە، ناوەڕۆکەکەی کاتی کردنەوە وەردەگرێت.</translation>
+    </message>
 </context>
 <context>
     <name>WDownloadCourse</name>
