@@ -8,10 +8,13 @@
 #include "app/Win.h"
 #include "app/look/WDialog.h"
 #include "controls/BButton.h"
+#include "controls/WMain.h"
 #include "downloads/SDownloads.h"
 #include "downloads/WDownload.h"
 #include "downloads/WDownloadAll.h"
 #include "downloads/WDownloadCourse.h"
+#include "exam/BLoad.h"
+#include "exam/MExam.h"
 #include "library/DriveSpace.h"
 #include "library/JsonRead.h"
 #include "library/SCourse.h"
@@ -19,6 +22,8 @@
 #include "library/WMedia.h"
 #include "library/WSide.h"
 #include "playback/MediaFile.h"
+#include "store/CourseStore.h"
+#include "support/ExamFixture.h"
 #include "support/SmallVolume.h"
 #include "support/WinFixture.h"
 
@@ -46,17 +51,19 @@ QByteArray Id(int n)
     return QByteArray::fromHex(Hex(n).toLatin1());
 }
 
-enum class Kind { Segment, Text, Media, NoId, Hidden, NoHost };
+enum class Kind { Segment, Text, Exam, Media, NoId, Hidden, NoHost };
 
 // Ten segments of 50; in each a text; item 13 without an identifier, 27
-// hidden, 31 without a delivery host; every third media item with a
-// low-quality file.
+// hidden, 31 without a delivery host, 449 a timed exam; every third media
+// item with a low-quality file.
 Kind KindOf(int n)
 {
     if (n % 50 == 0)
         return Kind::Segment;
     if (n % 50 == 7)
         return Kind::Text;
+    if (n == 449)
+        return Kind::Exam;
     if (n == 13)
         return Kind::NoId;
     if (n == 27)
@@ -77,6 +84,13 @@ QJsonArray Course()
     for (int n = 0; n < Items; ++n) {
         const Kind kind = KindOf(n);
         QJsonObject item{{"_id", Hex(n)}, {"name", QStringLiteral("Item %1").arg(n)}, {"stat", kind == Kind::Hidden ? 0 : 1}};
+        if (kind == Kind::Exam) {
+            ExamFixture::Settings timed;
+            timed.questions = 2;
+            timed.minutes = 10;
+            items.append(ExamFixture::Item(ExamFixture::ExamId(1), timed));
+            continue;
+        }
         if (kind == Kind::Segment) {
             item.insert("type", "seg");
         } else if (kind == Kind::Text) {
@@ -344,6 +358,45 @@ private slots:
         QVERIFY(SideFixture::Press(SideFixture::Dialogs().last(), QStringLiteral("Download All")));
         QCOMPARE(StoredRows(), expected);
         CheckList();
+    }
+
+    // The window's road: refused while an attempt runs; the content screen's
+    // ask arriving after its course was closed is dropped, while a tile's
+    // is for a course open or not; a course that left the library while
+    // the question was open gets nothing.
+    void theWindowsRoad()
+    {
+        Open();
+        SCourse* screen = win->Side()->Course();
+        win->Activate(screen->Row(screen->IndexOf(ExamFixture::ExamId(1))));
+        QTRY_VERIFY(win->Main()->ExamOverlay()->StartButton()->isVisible());
+        BLoad* start = win->Main()->ExamOverlay()->StartButton();
+        QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
+        QTRY_COMPARE(win->State().Now(), WinState::Screen::ExamRunning);
+        win->DownloadAll(WinFixture::Lid(), WinFixture::Cid(), -1);
+        QCOMPARE(SideFixture::Dialogs().size(), 1);
+        QVERIFY(!Question());
+        QVERIFY(SideFixture::Message(SideFixture::Dialogs().last()).contains(QStringLiteral("exam")));
+        SideFixture::CloseDialogs();
+        QVERIFY(StoredRows().isEmpty());
+        BLoad* end = win->Main()->ExamOverlay()->EndButton();
+        QTest::mouseClick(end, Qt::LeftButton, {}, end->rect().center());
+        QTRY_VERIFY(win->State().Now() != WinState::Screen::ExamRunning);
+        SideFixture::CloseDialogs();
+
+        win->CloseCourse();
+        QVERIFY(!win->CourseOpen());
+        emit screen->DownloadAll(2);
+        QVERIFY(SideFixture::Dialogs().isEmpty());
+        win->DownloadAll(WinFixture::Lid(), WinFixture::Cid(), 2);
+        QVERIFY(Question());
+        QVERIFY(CourseStore::Delete(WinFixture::Lid(), WinFixture::Cid()));
+        QVERIFY(SideFixture::Press(SideFixture::Dialogs().last(), QStringLiteral("Download All")));
+        QVERIFY(SideFixture::Dialogs().isEmpty());
+        QVERIFY(StoredRows().isEmpty());
+        // Gone from the library, the course has nothing to ask about.
+        win->DownloadAll(WinFixture::Lid(), WinFixture::Cid(), -1);
+        QVERIFY(SideFixture::Dialogs().isEmpty());
     }
 
     // A drive that cannot take what is still to fetch and keep its margin:

@@ -285,9 +285,7 @@ private:
         Allow(Folder(), row->Row().media.id);
         mayMove << row->Row().media.id;
         entry->trigger();
-        WDialog* dialog = SideFixture::Dialogs().isEmpty() ? nullptr : SideFixture::Dialogs().last();
-        if (dialog)
-            SideFixture::Press(dialog, QStringLiteral("Delete File"));
+        PressAny(QStringLiteral("Delete File"));
     }
 
     void AddDownload()
@@ -400,6 +398,16 @@ private:
         Click(tile->ContinueButton());
     }
 
+    // The confirmation just opened, wherever it stands among the dialogs
+    // left open (the list of open dialogs is not in the order they came).
+    void PressAny(const QString& button)
+    {
+        for (WDialog* dialog : SideFixture::Dialogs()) {
+            if (SideFixture::Press(dialog, button))
+                return;
+        }
+    }
+
     // "Download All" of the open course, one of its segments or a tile's
     // course, answered at once (in either quality, or not at all) or left
     // open for a later step.
@@ -429,8 +437,14 @@ private:
             Note(QStringLiteral("download all of %1").arg(tile->SearchTitle()));
             Entry(menu.get(), QStringLiteral("Download All"))->trigger();
         }
-        WDialog* dialog = SideFixture::Dialogs().isEmpty() ? nullptr : SideFixture::Dialogs().last();
-        WDownloadAll* question = dialog ? dialog->findChild<WDownloadAll*>() : nullptr;
+        WDialog* dialog = nullptr;
+        WDownloadAll* question = nullptr;
+        for (WDialog* open : SideFixture::Dialogs()) {
+            if ((question = open->findChild<WDownloadAll*>())) {
+                dialog = open;
+                break;
+            }
+        }
         if (!question)
             return;
         if (question->LowButton() && random.bounded(2))
@@ -486,8 +500,7 @@ private:
         for (const QString& picture : own ? QStringList{"cover.png", "hello.png"} : QStringList{"other.png"})
             mayRemove << QDir(tile->Path()).filePath("data/" + picture);
         entry->trigger();
-        if (!SideFixture::Dialogs().isEmpty())
-            SideFixture::Press(SideFixture::Dialogs().last(), QStringLiteral("Delete Files"));
+        PressAny(QStringLiteral("Delete Files"));
     }
 
     void DropLink()
@@ -913,6 +926,10 @@ private slots:
         }
         for (quint32 each : {1u, 2u, 3u})
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(each))) << each << (count > 0 ? count : 150);
+        // A "Delete Files" confirmation opened while a "Download All"
+        // question stood open, and pressed later (in about half the runs:
+        // the open dialogs come in no fixed order).
+        QTest::newRow("seed 7") << 7u << (count > 0 ? count : 200);
     }
 
     void walk()
