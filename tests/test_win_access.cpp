@@ -12,6 +12,7 @@
 #include "exam/BLoad.h"
 #include "exam/MExam.h"
 #include "library/WContent.h"
+#include "library/WCourse.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
 #include "support/ExamFixture.h"
@@ -20,6 +21,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QMenu>
 #include <QSlider>
 #include <QtTest>
 #include <functional>
@@ -168,11 +170,23 @@ private slots:
                 failures << screen + QStringLiteral(": ") + element;
             walks[screen] = walk;
         };
+        // A context menu is walked while it is open, as a reader finds it.
+        auto lookInto = [&](QMenu* menu, const QString& screen) {
+            QVERIFY(menu);
+            menu->popup(win.mapToGlobal(win.rect().center()));
+            QTRY_VERIFY(menu->isVisible());
+            look(screen);
+            menu->close();
+            delete menu;
+        };
 
         look("welcome");
         Publish(language == QLatin1String("Farsi"));
         win.Side()->ShowCourses();
         look("courses");
+        auto* tile = win.Side()->findChild<WCourse*>();
+        QVERIFY(tile);
+        lookInto(tile->BuildMenu(), "course menu");
         win.Side()->AskCourseLink();
         QTRY_VERIFY(!SideFixture::Dialogs().isEmpty());
         look("dialog");
@@ -190,6 +204,7 @@ private slots:
         QTRY_VERIFY2((win.Main()->Activity(true), win.Main()->Foot()->isVisible()),
                      qPrintable(QStringLiteral("screen %1").arg(int(win.State().Now()))));
         look("media");
+        lookInto(media->BuildMenu(), "media menu");
         win.AddDownload(media, 0);
         win.Side()->ShowDownloads();
         QTRY_VERIFY(!win.Side()->Downloads()->findChildren<WDownload*>().isEmpty());
@@ -218,6 +233,8 @@ private slots:
         QVERIFY(walks["media"].roles.value(QAccessible::Slider) >= 1);
         QVERIFY(walks["exam"].roles.value(QAccessible::RadioButton) >= 4);
         QVERIFY(walks["settings"].roles.value(QAccessible::ComboBox) >= 1);
+        QVERIFY(walks["course menu"].roles.value(QAccessible::MenuItem) >= 6);
+        QVERIFY(walks["media menu"].roles.value(QAccessible::MenuItem) >= 1);
         QVERIFY(walks["dialog"].roles.value(QAccessible::EditableText) >= 1);
         // Values: the seek slider's position, the download's percent.
         QVERIFY(walks["media"].valued >= 1);
