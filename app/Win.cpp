@@ -728,7 +728,7 @@ void Win::Refreshed(QNetworkReply* reply, const CourseStore::Course& row, int op
     QCoreApplication::processEvents();
     courseTitle = documents.info.value(QLatin1String("name")).toString();
     userState = documents.userState;
-    side->OpenCourse(storage, documents.info, documents.data, documents.userState, ProgressStore::Course(lid, cid));
+    side->OpenCourse(lid, cid, storage, documents.info, documents.data, documents.userState, ProgressStore::Course(lid, cid));
     main->ExamOverlay()->Course(lid, cid);
     Opened(0, 0, QString());
     if (resuming && resuming->lid == lid && resuming->cid == cid)

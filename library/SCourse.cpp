@@ -24,7 +24,7 @@ WContent* SCourse::MakeRow(int index, QWidget* parent, WSegment* holder)
     const ContentRow& row = content->rows.at(index);
     WContent* widget = nullptr;
     if (row.kind == ContentRow::MediaKind) {
-        auto* media = new WMedia(row, folder, parent);
+        auto* media = new WMedia(row, folder, listed, parent);
         connect(media, &WMedia::AddDownload, this, &SCourse::AddDownload);
         connect(media, &WMedia::DeleteFiles, this, &SCourse::DeleteFiles);
         widget = media;
@@ -44,10 +44,12 @@ WContent* SCourse::MakeRow(int index, QWidget* parent, WSegment* holder)
 }
 
 void SCourse::Load(const QDir& courseFolder, const QJsonObject& info, const QJsonArray& items,
-                   const QJsonObject& userState, const QVector<ProgressStore::Item>& done)
+                   const QJsonObject& userState, const QVector<ProgressStore::Item>& done,
+                   MediaMenu::Listed courseListed)
 {
     ResetSearch();
     folder = courseFolder;
+    listed = std::move(courseListed);
     content = std::make_shared<const CourseContent>(CourseContent::Parse(folder, items, userState));
     progress = CourseProgress(*content, done);
     rows = QVector<WContent*>(content->rows.size(), nullptr);

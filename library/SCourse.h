@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/CourseProgress.h"
+#include "library/MediaMenu.h"
 #include "library/WMediaType.h"
 #include "library/WSPane.h"
 #include "store/ProgressStore.h"
@@ -31,9 +32,10 @@ public:
     explicit SCourse(QWidget* parent = nullptr);
 
     // Builds the screen of a course (the previous rows are deleted later)
-    // and shows it; done holds the course's progress rows.
+    // and shows it; done holds the course's progress rows, listed tells
+    // which of its files the download list holds.
     void Load(const QDir& folder, const QJsonObject& info, const QJsonArray& items, const QJsonObject& userState,
-              const QVector<ProgressStore::Item>& done = {});
+              const QVector<ProgressStore::Item>& done = {}, MediaMenu::Listed listed = {});
     // How many item rows the course shows.
     int RowCount() const { return rows.size(); }
     // The row of a display position (0-based), made now if needed.
@@ -77,6 +79,7 @@ private:
     std::shared_ptr<const CourseContent> content;
     CourseProgress progress;
     QDir folder;
+    MediaMenu::Listed listed;
     QVector<WContent*> rows;
     QVector<WSegment*> segments;
     QVector<WSearch*> topLevel;

@@ -8,14 +8,15 @@
 
 #include <QMenu>
 
-WMedia::WMedia(const ContentRow& row, const QDir& folder, QWidget* parent) : WContent(row, parent), folder(folder)
+WMedia::WMedia(const ContentRow& row, const QDir& folder, MediaMenu::Listed listed, QWidget* parent)
+    : WContent(row, parent), folder(folder), listed(std::move(listed))
 {
     grabGesture(Qt::TapAndHoldGesture);
 }
 
 QMenu* WMedia::BuildMenu()
 {
-    const MediaMenu::Entries entries = MediaMenu::For(Row().media, folder, Config::Get().lowComplexity);
+    const MediaMenu::Entries entries = MediaMenu::For(Row().media, folder, Config::Get().lowComplexity, listed);
     if (!entries.add && !entries.remove)
         return nullptr;
     auto* menu = new QMenu(this);

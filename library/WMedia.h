@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/WContent.h"
+#include "library/MediaMenu.h"
 #include "library/WMediaType.h"
 
 #include <QDir>
@@ -13,7 +14,8 @@ class WMedia : public WContent {
     Q_OBJECT
 
 public:
-    explicit WMedia(const ContentRow& row, const QDir& folder = QDir(), QWidget* parent = nullptr);
+    explicit WMedia(const ContentRow& row, const QDir& folder = QDir(), MediaMenu::Listed listed = {},
+                    QWidget* parent = nullptr);
 
     // The course's storage folder, where the item's files live.
     const QDir& Folder() const { return folder; }
@@ -36,4 +38,5 @@ private:
     void ConfirmDelete();
 
     QDir folder;
+    MediaMenu::Listed listed;
 };

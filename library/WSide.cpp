@@ -133,12 +133,16 @@ void WSide::ShowSettings()
     settings->show();
 }
 
-void WSide::OpenCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& items,
-                       const QJsonObject& userState, const QVector<ProgressStore::Item>& done)
+void WSide::OpenCourse(const QByteArray& lid, const QByteArray& cid, const QDir& folder, const QJsonObject& info,
+                       const QJsonArray& items, const QJsonObject& userState,
+                       const QVector<ProgressStore::Item>& done)
 {
     HideCourses();
     HideAll();
-    course->Load(folder, info, items, userState, done);
+    const DownloadQueue* queue = &downloads->Queue();
+    course->Load(folder, info, items, userState, done, [queue, lid, cid](const QByteArray& mid, bool low) {
+        return queue->Listed(lid, cid, mid, low);
+    });
 }
 
 void WSide::AskCourseLink()

@@ -48,8 +48,9 @@ public:
     void ShowSettings();
     // Replaces the course list by the content screen of a course (done:
     // its progress rows).
-    void OpenCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& items,
-                    const QJsonObject& userState, const QVector<ProgressStore::Item>& done = {});
+    void OpenCourse(const QByteArray& lid, const QByteArray& cid, const QDir& folder, const QJsonObject& info,
+                    const QJsonArray& items, const QJsonObject& userState,
+                    const QVector<ProgressStore::Item>& done = {});
     // Asks for a course link; the link goes to the main window (LinkGiven).
     void AskCourseLink();
     // Adds the course of a link, or opens it when it is in the library.

@@ -70,11 +70,3 @@ bool DownloadStore::DeleteCourse(const QByteArray& lid, const QByteArray& cid)
     return query.exec();
 }
 
-bool DownloadStore::Queued(const QByteArray& mid, bool low)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT 1 FROM downloads WHERE mid=? AND low=? LIMIT 1"));
-    query.addBindValue(mid);
-    query.addBindValue(low ? 1 : 0);
-    return query.exec() && query.next();
-}

@@ -34,6 +34,4 @@ public:
     static bool DeleteItem(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid);
     // Removes every row of a course; false when the statement failed.
     static bool DeleteCourse(const QByteArray& lid, const QByteArray& cid);
-    // Whether a row asks for this file of the item (low: the low-complexity one).
-    static bool Queued(const QByteArray& mid, bool low);
 };

@@ -55,8 +55,8 @@ class TestSideArea : public QObject {
     void OpenFixture()
     {
         const QJsonObject course = SideFixture::Course();
-        side->OpenCourse(QDir(folder.path()), course.value("info").toObject(), course.value("data").toArray(),
-                         course.value("user").toObject());
+        side->OpenCourse(QByteArray(12, '\x01'), QByteArray(12, '\x02'), QDir(folder.path()),
+                         course.value("info").toObject(), course.value("data").toArray(), course.value("user").toObject());
     }
 
 private slots:

@@ -446,7 +446,7 @@ private slots:
         QTest::addColumn<int>("variant");
         QTest::addColumn<bool>("add");
         QTest::addColumn<bool>("remove");
-        QTest::addColumn<int>("queued");  // the variant a downloads row asks for; -1 none
+        QTest::addColumn<int>("queued");  // the variant the course's download list holds; -1 none
         const QByteArray complete = QByteArray(1, '\x01') + QByteArray(183 + 1000, 'x');
         const QByteArray oneShort = complete.left(complete.size() - 1);
         const QByteArray newer = QByteArray(1, '\x07') + QByteArray(10, 'x');
@@ -485,16 +485,10 @@ private slots:
             Write(folder.filePath("c0ffee000000000000000001.mave"), normalFile);
         if (!lowFile.isNull())
             Write(folder.filePath("c0ffee000000000000000001L.mave"), lowFile);
-        if (queued >= 0) {
-            QSqlQuery insert;
-            insert.prepare(QStringLiteral("INSERT INTO downloads (lid, cid, mid, low, size, name) VALUES (?, ?, ?, ?, 1000, 'x')"));
-            insert.addBindValue(QByteArray(12, '\x01'));
-            insert.addBindValue(QByteArray(12, '\x02'));
-            insert.addBindValue(item.id);
-            insert.addBindValue(queued);
-            QVERIFY(insert.exec());
-        }
-        const MediaMenu::Entries entries = MediaMenu::For(item, QDir(folder.path()), lowComplexity);
+        const auto listed = [&item, queued](const QByteArray& mid, bool low) {
+            return mid == item.id && queued == (low ? 1 : 0);
+        };
+        const MediaMenu::Entries entries = MediaMenu::For(item, QDir(folder.path()), lowComplexity, listed);
         QCOMPARE(entries.variant, variant);
         QCOMPARE(entries.size, item.size[variant]);
         QCOMPARE(entries.add, add);

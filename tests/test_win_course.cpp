@@ -367,6 +367,25 @@ private slots:
         QVERIFY(storage.exists(QStringLiteral("data")));
     }
 
+    // Another course with the same item fetches into its own folder: its
+    // row does not stand for this course's file.
+    void theRowMenuCountsOnlyThisCoursesList()
+    {
+        Win win;
+        QVERIFY(WinFixture::Open(win));
+        auto* media = qobject_cast<WMedia*>(WinFixture::Row(win, 1));
+        QVERIFY(media);
+        DownloadQueue& queue = win.Side()->Downloads()->Queue();
+        const QByteArray otherCid = QByteArray::fromHex("d1d2d3d4d5d6d7d8d9dadbdc");
+        queue.SetCoursePaused(WinFixture::Lid(), otherCid, true);
+        queue.Add(WinFixture::Lid(), otherCid, media->Row().media.id, false, 1000, QStringLiteral("Elsewhere"));
+        QVERIFY(Entries(media->BuildMenu()).contains(QStringLiteral("Add to Download List")));
+
+        win.AddDownload(media, 0);
+        QCOMPARE(QueuedRows(media->Row().media.id), 2);
+        QVERIFY(!Entries(media->BuildMenu()).contains(QStringLiteral("Add to Download List")));
+    }
+
     // The worker lets go of the file before it goes, and the queue forgets
     // the item (both variants) instead of fetching it again or calling the
     // deleted file complete; the other item's row stays and is fetched.

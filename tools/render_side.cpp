@@ -199,7 +199,7 @@ int main(int argc, char** argv)
         Save(side, output, language, QStringLiteral("search-folded"), width, 480);
         list->CloseButton()->click();
 
-        side.OpenCourse(storage.filePath(QStringLiteral("course")), course.value(QStringLiteral("info")).toObject(),
+        side.OpenCourse(lid, first, storage.filePath(QStringLiteral("course")), course.value(QStringLiteral("info")).toObject(),
                         course.value(QStringLiteral("data")).toArray(), course.value(QStringLiteral("user")).toObject(),
                         Done());
         SCourse* screen = side.Course();
