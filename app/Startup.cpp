@@ -25,7 +25,10 @@ void Startup::PrepareProcess()
 {
     QThread::currentThread()->setPriority(QThread::TimeCriticalPriority);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // A screen of ratio 1.25 or 1.5 is drawn at that ratio, not rounded to 1 or 2.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // Icons are rendered at the screen's device pixels, not enlarged from logical ones.
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
 }
 
@@ -47,7 +50,6 @@ void Startup::InstallTheme()
 int Startup::Run(QApplication& app, const QStringList& links)
 {
     RegisterFonts();
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QCoreApplication::setApplicationName(QStringLiteral("Marendo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARENDO_VERSION));
     // The desktop matches the window to the installed desktop entry by it.

@@ -55,7 +55,6 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QNetworkReply>
@@ -67,6 +66,7 @@
 #include <QThread>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cmath>
 #include <utility>
 
@@ -119,6 +119,8 @@ Win::Win()
     qRegisterMetaType<WMedia*>("WMedia*");
     ConnectDecoder();
     ResizeDecoder(main->size());
+    // Moved to a screen of another ratio, the picture is scaled for that one.
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { ResizeDecoder(main->size()); });
     main->installEventFilter(this);
     new KeyRouter(this, [this](int key) { Key(key); });
     new WFocus(this);
@@ -267,7 +269,8 @@ void Win::ConnectSide()
 
 void Win::ResizeDecoder(const QSize& size)
 {
-    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    // The window's own ratio: it may be on a screen other than the first.
+    const qreal ratio = main->devicePixelRatioF();
     decoder->Resize(int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio)));
 }
 

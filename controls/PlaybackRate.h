@@ -11,6 +11,8 @@ public:
     static constexpr int Normal = 5;
 
     static double Rate(int step);
+    // The step whose rate is nearest to rate (outside the range as well).
+    static int Step(double rate);
     // The badge text, such as "1.5x".
     static QString Text(int step);
 };

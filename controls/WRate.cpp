@@ -1,5 +1,6 @@
 #include "controls/WRate.h"
 
+#include "app/look/AccessRoles.h"
 #include "controls/PlaybackRate.h"
 #include "controls/WSlider.h"
 
@@ -18,6 +19,7 @@ WRate::WRate(int bottomMargin, QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, bottomMargin);
     slider = new WSlider(PlaybackRate::Lowest, PlaybackRate::Highest, PlaybackRate::Normal, this);
     slider->setAccessibleName(tr("Playback Rate"));
+    AccessRoles::Built(slider);
     slider->hide();
     layout->addWidget(slider);
     badge = new QLabel(PlaybackRate::Text(PlaybackRate::Normal), this);

@@ -84,9 +84,14 @@ void WCourse::AddProgress(const CourseProgress::Summary& progress)
     if (progress.continues) {
         continueButton = new QPushButton(tr("Continue"), this);
         continueButton->setCursor(Qt::PointingHandCursor);
-        // Keys stay the window's: Space plays and pauses what Continue started.
-        continueButton->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab from its tile; Space on it still plays and pauses
+        // what it started, as on any button of the side area.
+        continueButton->setFocusPolicy(Qt::TabFocus);
         connect(continueButton, &QPushButton::clicked, this, [this] { emit Continue(lid, cid); });
+        // Without it, the interface Qt may have made while the button was
+        // being built is a plain widget's: no name, no button role, and the
+        // keyboard would not press it.
+        AccessRoles::Built(continueButton);
         row->addWidget(continueButton);
     }
     static_cast<QVBoxLayout*>(layout())->addLayout(row);

@@ -31,7 +31,10 @@ start_services() {
 
   local display=99
   while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
-  Xvfb ":${display}" -screen 0 1920x1080x24 -nolisten tcp +extension GLX >"$services_dir/xvfb.log" 2>&1 &
+  # An ordinary screen of ratio 1, as the program honours a screen's own
+  # density unrounded: Xvfb's own 100 dots per inch would make every test
+  # run at 1.04. Tests of other ratios set them themselves.
+  Xvfb ":${display}" -screen 0 1920x1080x24 -dpi 96 -nolisten tcp +extension GLX >"$services_dir/xvfb.log" 2>&1 &
   services_pids+=($!)
   export DISPLAY=":${display}"
   wait_for 10 test -e "/tmp/.X11-unix/X${display}" || { echo "Xvfb did not start" >&2; cat "$services_dir/xvfb.log" >&2; return 1; }

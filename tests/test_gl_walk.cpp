@@ -15,6 +15,7 @@
 //
 // With MARENDO_SCREENSHOTS set to a folder, the window is saved there at
 // every screen as <language>-<nn>-<screen>.png (tools/screenshots.sh).
+#include "app/Startup.h"
 #include "app/Win.h"
 #include "controls/BButton.h"
 #include "controls/LTime.h"
@@ -392,6 +393,11 @@ class TestGlWalk : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(win.CourseOpen() && win.Side()->isEnabled() && win.Side()->Course()->isVisible(),
                                  Patience(30000));
     }
+
+public:
+    // Before the application object: the program's own process setup, so
+    // that the pictures show what the program shows at any screen ratio.
+    static void initMain() { Startup::PrepareProcess(); }
 
 private slots:
     void initTestCase()

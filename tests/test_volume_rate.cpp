@@ -1,3 +1,4 @@
+#include "app/look/AccessRoles.h"
 #include "controls/BButton.h"
 #include "controls/PlaybackRate.h"
 #include "controls/SVGIconEngine.h"
@@ -7,6 +8,8 @@
 #include "controls/WSlider.h"
 #include "support/Theme.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -154,10 +157,27 @@ private slots:
         QFETCH(double, rate);
         QFETCH(QString, text);
         QCOMPARE(PlaybackRate::Rate(step), rate);
+        QCOMPARE(PlaybackRate::Step(rate), step);
         QCOMPARE(PlaybackRate::Text(step), text);
+        AccessRoles::Install();
         WRate control(14);
         control.Badge(step);
         QCOMPARE(control.BadgeLabel()->text(), text);
+        // A screen reader hears the rate, as the badge writes it, not the step.
+        control.Step(step, false);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control.Slider());
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Slider);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Playback Rate"));
+        QCOMPARE(face->text(QAccessible::Value), text);
+        QVERIFY(face->valueInterface());
+        QCOMPARE(face->valueInterface()->currentValue().toDouble(), rate);
+        QCOMPARE(face->valueInterface()->minimumValue().toDouble(), 0.5);
+        QCOMPARE(face->valueInterface()->maximumValue().toDouble(), 4.0);
+        // And sets a rate, which the slider takes as its step.
+        face->valueInterface()->setCurrentValue(2.0);
+        QCOMPARE(control.Slider()->value(), PlaybackRate::Step(2.0));
+        QCOMPARE(face->text(QAccessible::Value), QStringLiteral("2.0x"));
     }
 
     void hoverWidensToShowTheSlider()

@@ -3,33 +3,21 @@
 // technology walks it. An interactive element on show without a name fails,
 // as does a list row without its role or a share without its value.
 #include "app/look/AccessRoles.h"
-#include "app/Win.h"
-#include "app/look/WDialog.h"
-#include "controls/WFoot.h"
-#include "controls/WMain.h"
-#include "downloads/SDownloads.h"
 #include "downloads/WDownload.h"
-#include "exam/BLoad.h"
-#include "exam/MExam.h"
-#include "library/WContent.h"
 #include "library/WCourse.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
-#include "support/ExamFixture.h"
+#include "support/ScreenTour.h"
 #include "support/WinFixture.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QMenu>
-#include <QSlider>
 #include <QtTest>
-#include <functional>
 #include <memory>
 
 namespace {
-constexpr int Patience = 30000;
-
 bool Interactive(QAccessible::Role role)
 {
     switch (role) {
@@ -103,16 +91,6 @@ class TestWinAccess : public QObject {
 
     std::unique_ptr<WinFixture> fixture;
 
-    void Publish(bool farsi)
-    {
-        ExamFixture::Settings exam;
-        exam.questions = 2;
-        fixture->Publish({WinFixture::Text(QByteArray::fromHex("7e0000000000000000000001"),
-                                           farsi ? QString::fromUtf8("به دوره خوش آمدید") : QStringLiteral("Welcome")),
-                          WinFixture::Media("av.mave", farsi ? QString::fromUtf8("درس اول") : QStringLiteral("Lesson one")),
-                          ExamFixture::Item(ExamFixture::ExamId(1), exam)});
-    }
-
 private slots:
     void initTestCase()
     {
@@ -145,85 +123,43 @@ private slots:
         QCOMPARE(int(AccessRoles::For(className)), role);
     }
 
-    void screens_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << QStringLiteral("English");
-        QTest::newRow("Farsi") << QStringLiteral("Farsi");
-    }
+    void screens_data() { ScreenTour::Languages(); }
 
     // Each main screen in turn: no interactive element without a name.
     void screens()
     {
         QFETCH(QString, language);
-        fixture->Reset();
-        fixture->Side().SetLanguage(language);
-        Win win;
-        QTRY_VERIFY(win.isVisible());
-
         QStringList failures;
         QMap<QString, Walk> walks;
-        auto look = [&](const QString& screen) {
-            QCoreApplication::processEvents();
+        const auto look = [&](const QString& screen) {
             const Walk walk = WalkAll();
             for (const QString& element : walk.unnamed)
                 failures << screen + QStringLiteral(": ") + element;
             walks[screen] = walk;
         };
         // A context menu is walked while it is open, as a reader finds it.
-        auto lookInto = [&](QMenu* menu, const QString& screen) {
-            QVERIFY(menu);
+        const auto lookInto = [&](Win& win, QMenu* menu, const QString& screen) {
+            if (!menu) {
+                failures << screen + QStringLiteral(": no menu");
+                return;
+            }
             menu->popup(win.mapToGlobal(win.rect().center()));
-            QTRY_VERIFY(menu->isVisible());
+            QCoreApplication::processEvents();
             look(screen);
-            menu->close();
             delete menu;
         };
-
-        look("welcome");
-        Publish(language == QLatin1String("Farsi"));
-        win.Side()->ShowCourses();
-        look("courses");
-        auto* tile = win.Side()->findChild<WCourse*>();
-        QVERIFY(tile);
-        lookInto(tile->BuildMenu(), "course menu");
-        win.Side()->AskCourseLink();
-        QTRY_VERIFY(!SideFixture::Dialogs().isEmpty());
-        look("dialog");
-        SideFixture::CloseDialogs();
-
-        QVERIFY(WinFixture::Open(win));
-        look("course");
-        win.Activate(WinFixture::Row(win, 0));
-        look("text");
-        auto* media = qobject_cast<WMedia*>(WinFixture::Row(win, 1));
-        QVERIFY(media);
-        win.Activate(media);
-        QTRY_VERIFY_WITH_TIMEOUT(win.State().Now() == WinState::Screen::MediaPlaying, Patience);
-        // The bars come back with activity, as a key or the pointer brings them.
-        QTRY_VERIFY2((win.Main()->Activity(true), win.Main()->Foot()->isVisible()),
-                     qPrintable(QStringLiteral("screen %1").arg(int(win.State().Now()))));
-        look("media");
-        lookInto(media->BuildMenu(), "media menu");
-        win.AddDownload(media, 0);
-        win.Side()->ShowDownloads();
-        QTRY_VERIFY(!win.Side()->Downloads()->findChildren<WDownload*>().isEmpty());
-        look("downloads");
-        win.Side()->ShowSettings();
-        look("settings");
-
-        win.CloseCourse();
-        QVERIFY(WinFixture::Open(win));
-        win.Activate(WinFixture::Row(win, 2));
-        BLoad* start = win.Main()->ExamOverlay()->StartButton();
-        QTRY_VERIFY(start->isVisible());
-        look("exam page");
-        QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
-        QTRY_VERIFY_WITH_TIMEOUT(win.State().Now() == WinState::Screen::ExamRunning, Patience);
-        look("exam");
-        BLoad* end = win.Main()->ExamOverlay()->EndButton();
-        QTest::mouseClick(end, Qt::LeftButton, {}, end->rect().center());
-        QTRY_VERIFY(win.State().Now() != WinState::Screen::ExamRunning);
+        const QString stopped = ScreenTour::Walk(*fixture, language, [&](Win& win, const QString& screen) {
+            look(screen);
+            if (screen == QLatin1String("courses")) {
+                auto* tile = win.Side()->findChild<WCourse*>();
+                lookInto(win, tile ? tile->BuildMenu() : nullptr, QStringLiteral("course menu"));
+            }
+            if (screen == QLatin1String("media")) {
+                auto* media = qobject_cast<WMedia*>(WinFixture::Row(win, 1));
+                lookInto(win, media ? media->BuildMenu() : nullptr, QStringLiteral("media menu"));
+            }
+        });
+        QVERIFY2(stopped.isEmpty(), qPrintable(stopped));
 
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
         // The walks reached what they were to check.
@@ -239,7 +175,6 @@ private slots:
         // Values: the seek slider's position, the download's percent.
         QVERIFY(walks["media"].valued >= 1);
         QVERIFY(walks["downloads"].valued >= 1);
-        fixture->Side().SetLanguage(QString());
     }
 
     // A download row's value is its percent; a share line's its share.

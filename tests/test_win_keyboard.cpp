@@ -23,9 +23,11 @@
 #include "support/WinFixture.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
@@ -272,6 +274,36 @@ private slots:
         QCOMPARE(Config::Get().continuePlayback, !before);
         Press(win, Qt::Key_Escape);
         QTRY_VERIFY(win.Side()->Courses()->isVisible());
+    }
+
+    // A course left halfway: Tab goes from its tile to its "Continue", which
+    // is named for a screen reader and plays the item again on Enter.
+    void continueFromTheTile()
+    {
+        fixture->Reset();
+        fixture->Publish({WinFixture::Media("av.mave", "Lesson")});
+        Win win;
+        win.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QVERIFY(WinFixture::Open(win));
+        win.Activate(WinFixture::Row(win, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(win.State().Now() == WinState::Screen::MediaPlaying, Patience);
+        win.CloseCourse();
+        QTRY_VERIFY(win.Side()->Courses()->isVisible());
+
+        WCourse* tile = PressUntil<WCourse>(win, Qt::Key_Tab);
+        QVERIFY(tile);
+        QPushButton* button = tile->ContinueButton();
+        QVERIFY(button);
+        Press(win, Qt::Key_Tab);
+        QCOMPARE(Focused(), button);
+        QCOMPARE(win.findChild<WFocus*>()->Target(), button);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Continue"));
+        Press(win, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(win.CourseOpen() && win.State().Now() == WinState::Screen::MediaPlaying, Patience);
     }
 };
 

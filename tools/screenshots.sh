@@ -10,25 +10,42 @@
 # during and after (failed and passed), loading indicator, course list,
 # download list and settings, as <language>-<nn>-<screen>.png.
 #
-# Usage: tools/screenshots.sh [--small] [build-dir]
-#   --small   the quickly made small demo course instead of the full one
+# Usage: tools/screenshots.sh [--small] [--scale RATIO] [build-dir]
+#   --small        the quickly made small demo course instead of the full one
+#   --scale RATIO  the window drawn at that screen ratio (1.25, 1.5, 2, ...),
+#                  into <build>/screenshots-<RATIO> instead
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 course=democourse
 folder=demo-course
-if [ "${1:-}" = "--small" ]; then
-    course=democourse-small
-    folder=demo-course-small
-    shift
-fi
+scale=
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --small)
+        course=democourse-small
+        folder=demo-course-small
+        shift
+        ;;
+    --scale)
+        scale=$2
+        shift 2
+        ;;
+    *)
+        break
+        ;;
+    esac
+done
 build=${1:-$root/build}
 cmake --build "$build" --target "$course" test_gl_walk -j2
 # shellcheck source=scripts/services.sh
 source "$root/scripts/services.sh"
 start_services
-out="$build/screenshots"
+out="$build/screenshots${scale:+-$scale}"
 rm -rf "$out"
 mkdir -p "$out"
+if [ -n "$scale" ]; then
+    export QT_SCALE_FACTOR=$scale
+fi
 # The full course's large lecture arrives slowly: more patience than the tests need.
 MARENDO_SCREENSHOTS="$out" MARENDO_DEMO_COURSE="$build/$folder" MARENDO_TEST_PATIENCE=3 \
     QT_QPA_PLATFORM=xcb QT_LOGGING_RULES='qt.qpa.*=false' "$build/tests/test_gl_walk"

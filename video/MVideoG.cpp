@@ -149,16 +149,14 @@ void MVideoG::CreateTextures()
     }
 }
 
-void MVideoG::resizeGL(int width, int height)
-{
-    // Qt hands over the size in device-independent pixels; the viewport is in
-    // device pixels.
-    const qreal ratio = devicePixelRatioF();
-    glViewport(0, 0, qRound(width * ratio), qRound(qMax(height, 1) * ratio));
-}
-
 void MVideoG::paintGL()
 {
+    // The viewport covers the framebuffer, whose device-pixel size Qt rounds
+    // from the logical size; the viewport Qt sets itself truncates instead,
+    // and at a ratio such as 1.4985 it would be a pixel short each way, the
+    // picture shrunk and blurred by a pixel's width.
+    const QSize device = size() * devicePixelRatioF();
+    glViewport(0, 0, device.width(), device.height());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!Drawable())
         return;

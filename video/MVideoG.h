@@ -29,7 +29,6 @@ protected:
     void Reveal(bool shown) override;
     void Redraw() override;
     void initializeGL() override;
-    void resizeGL(int width, int height) override;
     void paintGL() override;
 
 private:

@@ -1,7 +1,10 @@
 #include "app/look/AccessRoles.h"
 
 #include "app/look/AccessibleRow.h"
+#include "controls/AccessibleRate.h"
+#include "controls/WRate.h"
 
+#include <QSlider>
 #include <QWidget>
 
 namespace {
@@ -22,6 +25,9 @@ constexpr Entry Table[] = {
 
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
+    // The rate control's slider tells the rate, not its step.
+    if (auto* slider = qobject_cast<QSlider*>(object); slider && qobject_cast<WRate*>(slider->parentWidget()))
+        return new AccessibleRate(slider);
     const QAccessible::Role role = AccessRoles::For(className);
     if (role == QAccessible::Client || !object || !object->isWidgetType())
         return nullptr;
@@ -40,9 +46,7 @@ QAccessible::Role AccessRoles::For(const QString& className)
 
 void AccessRoles::Built(QWidget* widget)
 {
-    const QAccessible::Id id = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget));
-    if (QAccessible::accessibleInterface(id)->role() != For(QLatin1String(widget->metaObject()->className())))
-        QAccessible::deleteAccessibleInterface(id);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget)));
 }
 
 void AccessRoles::Install()

@@ -10,7 +10,7 @@ class QWidget;
 // anonymous client area that a screen reader skips and the keyboard cannot
 // tell from any other widget. The keyboard's treatment of the focused
 // widget follows from the role too, so this table is the one place that
-// says what such a widget is.
+// says what such a widget is. The rate control's slider is told by its rate.
 class AccessRoles {
 public:
     // The role of a widget class of the program; Client for every class
@@ -19,9 +19,10 @@ public:
     // Makes the table's classes appear with their roles; once per process,
     // before they are first asked for (later calls do nothing).
     static void Install();
-    // Called by a widget of the table at the end of its constructor: Qt
-    // makes a widget's interface as soon as the widget reports its first
-    // change (its parent being set), while only its base class is built,
-    // and keeps it; that one has the base class's role and is dropped.
+    // Called by a widget of the table (or the holder of one that has an
+    // interface of its own) at the end of its constructor: Qt makes a
+    // widget's interface as soon as the widget reports its first change
+    // (its parent being set), while only its base class is built, and keeps
+    // it; that one is the base class's and is dropped.
     static void Built(QWidget* widget);
 };
