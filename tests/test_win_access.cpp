@@ -3,6 +3,7 @@
 // technology walks it. An interactive element on show without a name fails,
 // as does a list row without its role or a share without its value.
 #include "app/look/AccessRoles.h"
+#include "app/Win.h"
 #include "downloads/WDownload.h"
 #include "library/WCourse.h"
 #include "library/WMedia.h"
