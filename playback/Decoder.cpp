@@ -489,6 +489,9 @@ void Decoder::ExecuteSeek()
     // Nothing decoded before the seek is played after it, and the player
     // starts telling positions anew from the first frame after it.
     turn = queue.Clear();
+    // The player plays no sound before the picture after a seek. Reset
+    // before the seek's reads, which may wait for data and let the hold go.
+    audioHold.Reset(videoStream != nullptr, Player::BufferSeconds, AudioHold::Lead::PictureFirst, turn);
     if (videoStream) {
         queue.RequestShowNext();
         SeekStream(videoStream, target, request.flags);
@@ -502,8 +505,6 @@ void Decoder::ExecuteSeek()
         // The tempo filter still holds sound from before the seek.
         BuildAudioGraph();
     }
-    // The player plays no sound before the picture after a seek.
-    audioHold.Reset(videoStream != nullptr, Player::BufferSeconds, AudioHold::Lead::PictureFirst, turn);
     soundNext = Unknown;
     filteredNext = Unknown;
     soundAnchor = target;
