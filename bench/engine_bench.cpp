@@ -91,7 +91,7 @@ int Pipeline(const QString& path, int width, int height)
     const auto filter = [&](AVFrame* frame) {
         graph.Push(frame);
         if (AVFrame* filtered = graph.Pull())
-            queue.Push(filtered, 0);
+            queue.Push(filtered, 0, queue.Clears());
     };
     while (av_read_frame(format, packet) >= 0) {
         if (packet->stream_index == videoIndex)

@@ -32,11 +32,6 @@ constexpr int ResumeMargin = 30;
 constexpr double SoundJumpSeconds = 0.5;
 constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
 constexpr double Infinity = std::numeric_limits<double>::infinity();
-// Timestamps this close to a seek's target count as on it.
-constexpr double LandingSlackSeconds = 0.001;
-// Packets read before the item counts as opened, other than those handed to
-// the video decoder, are at most this many.
-constexpr size_t EarlyPacketLimit = 64;
 
 EX Stopped()
 {
@@ -50,10 +45,8 @@ Decoder::Decoder()
     qRegisterMetaType<AVFrame*>("AVFrame*");
     av_log_set_level(AV_LOG_QUIET);
     packet = av_packet_alloc();
-    videoFrame = av_frame_alloc();
     audioFrame = av_frame_alloc();
     Q_CHECK_PTR(packet);
-    Q_CHECK_PTR(videoFrame);
     Q_CHECK_PTR(audioFrame);
     home = QThread::currentThread();
     relay = new PaintRelay([this](AVFrame* frame) { DeliverPaint(frame); });
@@ -71,7 +64,6 @@ Decoder::~Decoder()
     delete player;
     delete relay;
     av_packet_free(&packet);
-    av_frame_free(&videoFrame);
     av_frame_free(&audioFrame);
 }
 
@@ -232,8 +224,8 @@ void Decoder::Sequence(const PlayRequest& request)
     OpenInput();
     OpenDecoders();
     ThrowIfStopped();
-    DecodeAhead(request.start);
-    BuildGraphs();
+    StartPictures();
+    PrepareSound();
     ThrowIfStopped();
     StartPlayer();
     MarkOpened(request.tag);
@@ -248,16 +240,16 @@ void Decoder::Reset()
     endReported = false;
     readPosition = 0;
     indexCursor = 0;
-    videoFrames = 0;
     downloadedSeconds = -1;
     videoTurns = 0;
     duration = -1;
     soundNext = Unknown;
     filteredNext = Unknown;
     soundAnchor = 0;
-    videoLanding = Unknown;
     audioLanding = Unknown;
     soundFloor = -Infinity;
+    // Nothing clears the queue before the item is open, but a stop.
+    turn = player->Queue().Clears();
 }
 
 void Decoder::OpenFile(const PlayRequest& request)
@@ -343,8 +335,8 @@ void Decoder::OpenDecoders()
         const AVMediaType type = stream->codecpar->codec_type;
         // A cover picture is a one-frame "video" stream; the item stays audio.
         if (type == AVMEDIA_TYPE_VIDEO && !videoStream && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
-            videoCodec.Open(stream, 610, 4, FF_THREAD_FRAME);
             videoTurns = StreamQuarterTurns(stream);
+            video.Open(stream, videoTurns);
             videoStream = stream;
         } else if (type == AVMEDIA_TYPE_AUDIO && !audioStream) {
             audioCodec.Open(stream, 640, 1, 0);
@@ -353,72 +345,15 @@ void Decoder::OpenDecoders()
     }
 }
 
-void Decoder::DecodeAhead(int start)
+void Decoder::StartPictures()
 {
-    // The video decoder's threads start on the first pictures while the
-    // graphs are built and the sound output opens. Only from the start of a
-    // complete file: these reads have nothing to wait for, and nothing plays
-    // yet that would have to play out first.
-    if (!videoStream || start != 0 || file.PresentSize() < fullSize)
-        return;
-    trace.Enter(StartTrace::FirstDecode);
-    const AVCodecContext* codec = videoCodec.Get();
-    // A frame-threaded decoder holds the next packet until its first picture is done.
-    const int wanted = (codec->active_thread_type & FF_THREAD_FRAME) ? codec->thread_count - 1 : 1;
-    readingAhead = true;
-    int fed = 0;
-    while (fed < wanted && early.size() < EarlyPacketLimit) {
-        AVPacket* read = av_packet_alloc();
-        Q_CHECK_PTR(read);
-        const int result = av_read_frame(format, read);
-        if (result < 0) {
-            // The demultiplexing loop meets it after the packets read before it.
-            aheadFailure = result;
-            av_packet_free(&read);
-            break;
-        }
-        if (read->stream_index != videoStream->index) {
-            early.push_back(read);
-            continue;
-        }
-        if (!(read->flags & AV_PKT_FLAG_CORRUPT) && !videoCodec.Feed(read)) {
-            early.push_back(read);
-            break;
-        }
-        ++fed;
-        av_packet_free(&read);
-    }
-    readingAhead = false;
-    ThrowCallbackFailure();
+    // The picture thread builds its graph while the sound output opens here.
+    if (videoStream)
+        video.Start(turn, audioStream != nullptr);
 }
 
-int Decoder::NextPacket()
+void Decoder::PrepareSound()
 {
-    if (early.empty() && aheadFailure < 0)
-        return std::exchange(aheadFailure, 0);
-    if (early.empty())
-        return av_read_frame(format, packet);
-    av_packet_move_ref(packet, early.front());
-    av_packet_free(&early.front());
-    early.pop_front();
-    return 0;
-}
-
-void Decoder::DropEarlyPackets()
-{
-    aheadFailure = 0;
-    for (AVPacket*& queued : early)
-        av_packet_free(&queued);
-    early.clear();
-}
-
-void Decoder::BuildGraphs()
-{
-    if (videoStream) {
-        const StartTrace::Scope step(trace, StartTrace::GraphBuild);
-        videoGraph.Build(videoCodec.Get(), videoStream->time_base, settings.gpu, settings.quality, outputWidth,
-                         outputHeight, videoTurns);
-    }
     if (!audioStream)
         return;
     const AVCodecContext* codec = audioCodec.Get();
@@ -440,7 +375,8 @@ void Decoder::StartPlayer()
 {
     if (!audioStream && !videoStream)
         throw EX{603, AVERROR_STREAM_NOT_FOUND, QString()};
-    audioHold.Reset(videoStream != nullptr, Player::BufferSeconds);
+    // The sound starts at once; the first picture follows as soon as it is decoded.
+    audioHold.Reset(videoStream != nullptr, Player::BufferSeconds, AudioHold::Lead::SoundFirst, turn);
     player->Begin(audioDevice, audioStream ? audioFormat : QAudioFormat(), currentPlay, duration);
 }
 
@@ -451,10 +387,10 @@ void Decoder::MarkOpened(WMedia* tag)
         CopyIndex(audioStream ? audioStream : videoStream);
         opened = true;
     }
-    // The size the picture is shown at: turned upright when it is stored turned.
-    const AVCodecContext* video = videoCodec.Get();
-    const int width = video ? video->width : 0;
-    const int height = video ? video->height : 0;
+    // The size the picture is shown at: turned upright when it is stored
+    // turned. Read from the stream: the picture thread owns the decoder.
+    const int width = videoStream ? videoStream->codecpar->width : 0;
+    const int height = videoStream ? videoStream->codecpar->height : 0;
     const bool sideways = videoTurns % 2 == 1;
     emit Started(tag, sideways ? height : width, sideways ? width : height, currentPlay);
 }
@@ -480,6 +416,8 @@ void Decoder::StartAt(int start)
 void Decoder::CleanUp()
 {
     player->Queue().Halt();
+    // The picture thread uses what is freed below.
+    video.Stop();
     fetcher->Halt();
     file.Close();
     {
@@ -489,12 +427,9 @@ void Decoder::CleanUp()
     }
     audioStream = nullptr;
     videoStream = nullptr;
-    DropEarlyPackets();
     audioHold.Free();
     audioCodec.Free();
     audioGraph.Free();
-    videoCodec.Free();
-    videoGraph.Free();
     avformat_close_input(&format);
     if (io) {
         av_freep(&io->buffer);
@@ -509,11 +444,14 @@ void Decoder::Demux()
 {
     trace.Enter(StartTrace::FirstDecode);
     while (!Stopping()) {
+        video.ThrowFailure();
         if (seekPending)
             ExecuteSeek();
         ApplyCommands();
+        // The sound that the pictures decoded meanwhile have reached.
+        PushHeldAudio();
         av_packet_unref(packet);
-        const int result = NextPacket();
+        const int result = av_read_frame(format, packet);
         if (result < 0) {
             if (!ReadFailed(result))
                 return;
@@ -524,7 +462,7 @@ void Decoder::Demux()
         if (audioStream && packet->stream_index == audioStream->index)
             AudioPacket(packet);
         else if (videoStream && packet->stream_index == videoStream->index)
-            VideoPacket(packet);
+            video.Put(packet);
     }
 }
 
@@ -546,16 +484,19 @@ void Decoder::ExecuteSeek()
         request = seekRequest;
         seekPending = false;
     }
-    DropEarlyPackets();
     const int target = std::max(0, request.target);
     FrameQueue& queue = player->Queue();
     // Nothing decoded before the seek is played after it, and the player
     // starts telling positions anew from the first frame after it.
-    queue.Clear();
+    turn = queue.Clear();
+    // The player plays no sound before the picture after a seek. Reset
+    // before the seek's reads, which may wait for data and let the hold go.
+    audioHold.Reset(videoStream != nullptr, Player::BufferSeconds, AudioHold::Lead::PictureFirst, turn);
     if (videoStream) {
-        SeekStream(videoStream, target, request.flags);
-        videoCodec.Flush();
         queue.RequestShowNext();
+        SeekStream(videoStream, target, request.flags);
+        // A quick seek shows the key frame it comes to and plays on from there.
+        video.Restart(turn, request.exact ? target : Unknown);
     } else {
         SeekStream(audioStream, target, AVSEEK_FLAG_ANY);
     }
@@ -564,12 +505,9 @@ void Decoder::ExecuteSeek()
         // The tempo filter still holds sound from before the seek.
         BuildAudioGraph();
     }
-    audioHold.Reset(videoStream != nullptr, Player::BufferSeconds);
     soundNext = Unknown;
     filteredNext = Unknown;
     soundAnchor = target;
-    // A quick seek shows the key frame it comes to and plays on from there.
-    videoLanding = request.exact ? target : Unknown;
     audioLanding = request.exact ? target : Unknown;
     soundFloor = -Infinity;
     // The player tells the position as it is heard or shown; sound that is
@@ -584,7 +522,6 @@ void Decoder::ExecuteSeek()
     // which would otherwise be reported again in place of a later end of file.
     io->error = 0;
     io->eof_reached = 0;
-    videoFrames = 0;
     endReported = false;
     seeking = false;
 }
@@ -605,8 +542,6 @@ void Decoder::SeekStream(AVStream* stream, int target, int flags)
 
 void Decoder::ApplyCommands()
 {
-    if (sizeDirty.exchange(false) && videoStream && !settings.gpu)
-        videoGraph.Resize(outputWidth, outputHeight);
     if (rateDirty.exchange(false) && audioStream)
         audioGraph.SetTempo(rate);
     if (gainDirty.exchange(false) && audioStream)
@@ -658,7 +593,7 @@ void Decoder::DrainDecoders()
     if (audioStream && audioGraph.Finish())
         PullAudio();
     if (videoStream)
-        VideoPacket(nullptr);
+        video.Settle(true);
 }
 
 void Decoder::AudioPacket(const AVPacket* audioPacket)
@@ -671,7 +606,7 @@ void Decoder::AudioFrame(AVFrame* frame)
     double seconds = AudioSeconds(frame);
     if (!std::isnan(audioLanding)) {
         // Sound that ends before the second a seek went to is not played.
-        if (soundNext <= audioLanding + LandingSlackSeconds) {
+        if (soundNext <= audioLanding + StreamTime::LandingSlackSeconds) {
             filteredNext = soundNext;
             return;
         }
@@ -690,20 +625,20 @@ void Decoder::PullAudio()
     // Each filtered sample stands for `rate` samples of the media.
     const double mediaPerSample = rate.load() / audioFormat.sampleRate();
     while (AVFrame* filtered = audioGraph.Pull()) {
-        audioHold.Add(filtered, std::max(filteredNext, soundFloor));
-        filteredNext += filtered->nb_samples * mediaPerSample;
+        audioHold.Add(filtered, std::max(filteredNext.load(), soundFloor));
+        filteredNext = filteredNext + filtered->nb_samples * mediaPerSample;
     }
     PushHeldAudio();
 }
 
 double Decoder::AudioSeconds(const AVFrame* frame)
 {
-    const double stamped = FrameSeconds(frame, audioStream);
+    const double stamped = StreamTime::FrameSeconds(frame, audioStream->time_base);
     if (std::isnan(soundNext)) {
         soundNext = std::isnan(stamped) ? soundAnchor : stamped;
         filteredNext = soundNext;
     } else if (!std::isnan(stamped) && std::abs(stamped - soundNext) > SoundJumpSeconds) {
-        filteredNext += stamped - soundNext;
+        filteredNext = filteredNext + (stamped - soundNext);
         soundNext = stamped;
     }
     const double seconds = std::isnan(stamped) ? soundNext : stamped;
@@ -717,58 +652,7 @@ void Decoder::PushHeldAudio()
     FrameQueue& queue = player->Queue();
     AudioHold::Frame next;
     while (audioHold.Next(next))
-        queue.Push(next.frame, next.seconds);
-}
-
-void Decoder::VideoPacket(const AVPacket* videoPacket)
-{
-    // On the way to a seek's target, a picture that comes before it and that
-    // no other picture needs is not worth decoding at all.
-    const bool beforeLanding = videoPacket && videoPacket->pts != AV_NOPTS_VALUE && !std::isnan(videoLanding)
-                               && videoPacket->pts * av_q2d(videoStream->time_base) < videoLanding - LandingSlackSeconds;
-    videoCodec.SkipUnreferenced(beforeLanding);
-    videoCodec.Decode(videoPacket, videoFrame, [this](AVFrame* frame) { VideoFrame(frame); });
-}
-
-void Decoder::VideoFrame(AVFrame* frame)
-{
-    const double seconds = FrameSeconds(frame, videoStream);
-    if (!std::isnan(videoLanding)) {
-        // Pictures before the second a seek went to are decoded, not shown.
-        if (seconds < videoLanding - LandingSlackSeconds)
-            return;
-        videoLanding = Unknown;
-    }
-    audioHold.PicturesReached(seconds);
-    const double before = videoFrames;
-    videoFrames = before + 1;
-    // The first picture after an open or a seek is always shown.
-    if (before == 0 || !DropVideoFrame(seconds)) {
-        videoGraph.Push(frame);
-        if (AVFrame* filtered = videoGraph.Pull()) {
-            trace.LeaveOnce(StartTrace::FirstDecode);
-            trace.Enter(StartTrace::FirstHandOver);
-            player->Queue().Push(filtered, seconds);
-        }
-    }
-    PushHeldAudio();
-}
-
-bool Decoder::DropVideoFrame(double seconds) const
-{
-    if (std::fmod(videoFrames, rate.load()) >= 1.0)
-        return true;
-    // Pictures give way when decoding falls behind the sound, so that sound
-    // keeps flowing; without sound there is nothing to give way to.
-    return audioStream && player->Behind(seconds, filteredNext);
-}
-
-double Decoder::FrameSeconds(const AVFrame* frame, const AVStream* stream)
-{
-    const int64_t timestamp = frame->best_effort_timestamp;
-    if (timestamp == AV_NOPTS_VALUE)
-        return Unknown;
-    return double(timestamp) * av_q2d(stream->time_base);
+        queue.Push(next.frame, next.seconds, turn);
 }
 
 // ---------------------------------------------------------------- custom I/O
@@ -803,7 +687,7 @@ int Decoder::Read(uint8_t* buffer, int size)
 {
     for (;;) {
         ThrowIfStopped();
-        if (!readingAhead && PresentMedia() - readPosition < ReadBufferSize) {
+        if (PresentMedia() - readPosition < ReadBufferSize) {
             WaitForData();
             if (SeekWaiting())
                 return AVERROR(EAGAIN);
@@ -820,7 +704,9 @@ int Decoder::Read(uint8_t* buffer, int size)
 
 void Decoder::WaitForData()
 {
-    // What is already decoded plays out first.
+    // What is already read plays out first.
+    if (videoStream)
+        video.Settle(false);
     audioHold.LetGo();
     PushHeldAudio();
     player->Queue().Drain();

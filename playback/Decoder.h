@@ -9,7 +9,7 @@
 #include "playback/EngineSettings.h"
 #include "playback/MediaFile.h"
 #include "playback/StartTrace.h"
-#include "playback/VideoGraph.h"
+#include "playback/VideoDecoder.h"
 
 #include <QAudioDeviceInfo>
 #include <QAudioFormat>
@@ -18,7 +18,6 @@
 #include <QThread>
 #include <QVector>
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -38,8 +37,9 @@ Q_DECLARE_METATYPE(AVFrame*)
 
 // Plays one media item at a time: opens its file, waits for its header,
 // demultiplexes it through custom read and seek callbacks, decodes one audio
-// and at most one video stream, runs them through their filter graphs and
-// queues the frames for the player thread. The object lives in its own thread,
+// stream and hands at most one video stream to a picture thread of its own
+// (VideoDecoder), runs the sound through its filter graph and queues it for
+// the player thread. The object lives in its own thread,
 // whose event loop runs one queued play at a time; the GUI steers it with
 // cheap calls that set fields the demultiplexing loop picks up between packets.
 class Decoder : public QThread {
@@ -97,6 +97,7 @@ protected:
 
 private:
     friend class Player;
+    friend class VideoDecoder;
 
     struct PlayRequest {
         MediaItem item;
@@ -123,9 +124,8 @@ private:
     void ReloadHeader();
     void OpenInput();
     void OpenDecoders();
-    // Starts the video decoder on the first packets before the item opens.
-    void DecodeAhead(int start);
-    void BuildGraphs();
+    void StartPictures();
+    void PrepareSound();
     void BuildAudioGraph();
     void StartPlayer();
     void CopyIndex(AVStream* stream);
@@ -144,9 +144,6 @@ private:
 
     // The demultiplexing loop.
     void Demux();
-    // The next packet: first those read ahead, then the container's.
-    int NextPacket();
-    void DropEarlyPackets();
     void ExecuteSeek();
     // A seek waits to be executed (not the one being executed now).
     bool SeekWaiting() const;
@@ -163,11 +160,6 @@ private:
     // Media time of a decoded audio frame; keeps the filtered sound's time in step.
     double AudioSeconds(const AVFrame* frame);
     void PushHeldAudio();
-    void VideoPacket(const AVPacket* packet);
-    void VideoFrame(AVFrame* frame);
-    bool DropVideoFrame(double seconds) const;
-    // A frame's best-effort timestamp in seconds; NaN when it has none.
-    static double FrameSeconds(const AVFrame* frame, const AVStream* stream);
 
     // Custom I/O.
     static int ReadPacket(void* opaque, uint8_t* buffer, int size);
@@ -191,7 +183,6 @@ private:
     QThread* home = nullptr;
     std::atomic<double> rate{1.0};
     std::atomic<double> gain{1.0};
-    double videoFrames = 0;
 
     // Plays are numbered as they are queued; a play whose number is not above
     // the last cancelled one is stopped.
@@ -212,20 +203,20 @@ private:
     std::atomic<int> downloadedSeconds{-1};
     bool seeking = false;  // ExecuteSeek runs
     bool endReported = false;
-    bool readingAhead = false;  // DecodeAhead reads
+    // The frame queue's count of clears since the open or the last seek: the
+    // sound decoded before it is not queued (see FrameQueue::Push).
+    quint64 turn = 0;
     int videoTurns = 0;  // clockwise quarter turns that show the pictures upright
     // Media time the next decoded audio frame is expected at, and the time
     // the next filtered sound starts at; NaN until the first audio frame
-    // after an open or a seek.
+    // after an open or a seek. The picture thread reads the latter.
     double soundNext = 0;
-    double filteredNext = 0;
+    std::atomic<double> filteredNext{0};
     // Where the sound starts when its first frame has no timestamp: the
     // start of the item, or the second a seek went to.
     double soundAnchor = 0;
-    // The second a seek went to, until the first picture and the first sound
-    // at or after it have been decoded (what comes before is dropped); NaN
-    // otherwise.
-    double videoLanding = 0;
+    // The second a seek went to, until the first sound at or after it has
+    // been decoded (what comes before is dropped); NaN otherwise.
     double audioLanding = 0;
     // No sound is marked as starting before this: the target of the last
     // exact seek, once its first sound was decoded; −∞ otherwise.
@@ -252,18 +243,12 @@ private:
     AVStream* audioStream = nullptr;
     AVStream* videoStream = nullptr;
     CodecContext audioCodec;
-    CodecContext videoCodec;
     AudioGraph audioGraph;
     AudioHold audioHold;
-    VideoGraph videoGraph;
+    VideoDecoder video{this};
     QAudioDeviceInfo audioDevice;
     QAudioFormat audioFormat;
     AVPacket* packet = nullptr;
-    // Packets read ahead while the item opened, other than the video ones
-    // already handed to the decoder, waiting for the demultiplexing loop.
-    std::deque<AVPacket*> early;
-    int aheadFailure = 0;  // a read among them failed with this, after them
-    AVFrame* videoFrame = nullptr;
     AVFrame* audioFrame = nullptr;
     // A failure inside a callback, raised once FFmpeg has returned.
     std::optional<EX> callbackFailure;

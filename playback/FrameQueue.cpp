@@ -24,11 +24,11 @@ FrameQueue::~FrameQueue()
     Clear();
 }
 
-void FrameQueue::Push(AVFrame* frame, double seconds)
+void FrameQueue::Push(AVFrame* frame, double seconds, quint64 turn)
 {
     Lock locker(lock);
-    notFull.wait(locker, [this] { return !running || count <= Limit; });
-    if (!running) {
+    notFull.wait(locker, [this, turn] { return !running || clears != turn || count <= Limit; });
+    if (!running || clears != turn) {
         av_frame_free(&frame);
         return;
     }
@@ -37,7 +37,7 @@ void FrameQueue::Push(AVFrame* frame, double seconds)
     notEmpty.notify_all();
 }
 
-void FrameQueue::Clear()
+quint64 FrameQueue::Clear()
 {
     Guard locker(lock);
     FreeAll(frames);
@@ -47,6 +47,7 @@ void FrameQueue::Clear()
     notFull.notify_all();
     notEmpty.notify_all();
     play.notify_all();
+    return clears;
 }
 
 void FrameQueue::Drain()

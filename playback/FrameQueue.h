@@ -9,8 +9,8 @@
 
 struct AVFrame;
 
-// The hand-over between the decoder thread, which pushes filtered frames in
-// decode order, and the player thread, which takes them off. A frame with a
+// The hand-over between the decoder threads, which push filtered frames in
+// decode order (the sound from one, the pictures from the other), and the player thread, which takes them off. A frame with a
 // non-zero width is a video frame, any other an audio frame; each travels with
 // the media time it starts at. Queued frames are owned by the queue; a taken
 // frame belongs to the taker.
@@ -40,10 +40,13 @@ public:
     ~FrameQueue();
 
     // Decoder side.
-    // Queues a frame, waiting while the queue is full; frees it when halted.
-    void Push(AVFrame* frame, double seconds);
-    // Frees every queued and held frame.
-    void Clear();
+    // Queues a frame decoded in the given turn (the count of clears when its
+    // decoding started), waiting while the queue is full; frees it when
+    // halted or cleared since: two threads push, and either may still be
+    // busy with a frame from before a seek when the seek clears the queue.
+    void Push(AVFrame* frame, double seconds, quint64 turn);
+    // Frees every queued and held frame; the count of clears after it.
+    quint64 Clear();
     // Returns once nothing is queued or held, or the queue is halted (polls
     // every 50 ms). Meanwhile the taker knows that nothing more is coming.
     void Drain();

@@ -3,6 +3,7 @@
 #include <limits>
 
 extern "C" {
+#include <libavutil/frame.h>
 #include <libavutil/mathematics.h>
 }
 
@@ -17,4 +18,12 @@ int StreamTime::Seconds(int64_t timestamp, AVRational timeBase)
     constexpr int64_t lowest = std::numeric_limits<int>::min();
     constexpr int64_t highest = std::numeric_limits<int>::max();
     return static_cast<int>(seconds < lowest ? lowest : seconds > highest ? highest : seconds);
+}
+
+double StreamTime::FrameSeconds(const AVFrame* frame, AVRational timeBase)
+{
+    const int64_t timestamp = frame->best_effort_timestamp;
+    if (timestamp == AV_NOPTS_VALUE)
+        return std::numeric_limits<double>::quiet_NaN();
+    return double(timestamp) * av_q2d(timeBase);
 }

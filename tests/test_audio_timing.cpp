@@ -98,23 +98,24 @@ private slots:
     void holdLetsSoundGoOnceThePicturesReachIt()
     {
         AudioHold hold;
-        hold.Reset(true, 0);
+        hold.Reset(true, 0, AudioHold::Lead::PictureFirst, 1);
         hold.Add(Frame(), 0.00);
         hold.Add(Frame(), 0.02);
         hold.Add(Frame(), 0.04);
         QVERIFY(Released(hold).isEmpty());
-        hold.PicturesReached(0.02);
+        hold.PicturesReached(0.02, 1);
         QCOMPARE(Released(hold), (QVector<double>{0.00, 0.02}));
-        hold.PicturesReached(std::nan(""));  // a picture without a time changes nothing
+        hold.PicturesReached(std::nan(""), 1);  // a picture without a time changes nothing
         QVERIFY(Released(hold).isEmpty());
-        hold.PicturesReached(1.0);
+        hold.PicturesReached(1.0, 1);
         QCOMPARE(Released(hold), (QVector<double>{0.04}));
     }
 
     void holdIsBoundedAndCanBeOpened()
     {
         AudioHold hold;
-        hold.Reset(true, 0);
+        hold.Reset(true, 0, AudioHold::Lead::PictureFirst, 1);
+        hold.PicturesReached(-1.0, 1);
         // No picture comes: sound more than half a second behind the newest goes regardless.
         for (int i = 0; i <= 8; ++i)
             hold.Add(Frame(), i * 0.125);
@@ -125,7 +126,7 @@ private slots:
         hold.Add(Frame(), 0.7);
         QVERIFY(Released(hold).isEmpty());
         // Without pictures nothing is held.
-        hold.Reset(false, 0);
+        hold.Reset(false, 0, AudioHold::Lead::PictureFirst, 1);
         hold.Add(Frame(), 3.0);
         QCOMPARE(Released(hold), (QVector<double>{3.0}));
     }
@@ -135,22 +136,60 @@ private slots:
     void holdLetsTheStartLeadGoWithTheFirstPicture()
     {
         AudioHold hold;
-        hold.Reset(true, 0.1);
+        hold.Reset(true, 0.1, AudioHold::Lead::PictureFirst, 1);
         for (int i = 0; i < 10; ++i)
             hold.Add(Frame(), 2.0 + i * 0.04);
         QVERIFY(Released(hold).isEmpty());  // nothing before the first picture
-        hold.PicturesReached(2.0);
+        hold.PicturesReached(2.0, 1);
         QCOMPARE(Released(hold), (QVector<double>{2.0, 2.04, 2.08}));
-        hold.PicturesReached(2.04);
+        hold.PicturesReached(2.04, 1);
         QVERIFY(Released(hold).isEmpty());
-        hold.PicturesReached(2.2);
+        hold.PicturesReached(2.2, 1);
         QCOMPARE(Released(hold), (QVector<double>{2.12, 2.16, 2.2}));
         // A seek: the lead counts from its first picture.
-        hold.Reset(true, 0.1);
+        hold.Reset(true, 0.1, AudioHold::Lead::PictureFirst, 1);
         hold.Add(Frame(), 7.0);
         hold.Add(Frame(), 7.2);
-        hold.PicturesReached(7.0);
+        hold.PicturesReached(7.0, 1);
         QCOMPARE(Released(hold), (QVector<double>{7.0}));
+    }
+
+    // At the start of an item the output's buffer's worth of sound goes
+    // before any picture exists; the sound after it waits for the pictures.
+    void holdLetsTheStartLeadGoBeforeThePictures()
+    {
+        AudioHold hold;
+        hold.Reset(true, 0.25, AudioHold::Lead::SoundFirst, 4);
+        for (int i = 0; i < 6; ++i)
+            hold.Add(Frame(), i * 0.125);
+        QCOMPARE(Released(hold), (QVector<double>{0, 0.125, 0.25}));
+        hold.PicturesReached(0.5, 4);
+        QCOMPARE(Released(hold), (QVector<double>{0.375, 0.5}));
+        hold.PicturesReached(1.0, 3);  // a picture of the turn before
+        QVERIFY(Released(hold).isEmpty());
+        hold.Free();
+    }
+
+    // After a seek nothing goes before its first picture, which the sound
+    // read meanwhile may lag well behind; pictures of the turn before the
+    // seek do not count.
+    void holdWaitsForTheFirstPictureAfterASeek()
+    {
+        AudioHold hold;
+        hold.Reset(true, 0.1, AudioHold::Lead::PictureFirst, 9);
+        for (int i = 0; i <= 16; ++i)
+            hold.Add(Frame(), 30 + i * 0.125);
+        QVERIFY(Released(hold).isEmpty());
+        hold.PicturesReached(40.0, 8);
+        QVERIFY(Released(hold).isEmpty());
+        // The picture comes: its lead goes, and what lies more than the
+        // bound behind the newest sound.
+        hold.PicturesReached(30.0, 9);
+        const QVector<double> released = Released(hold);
+        QCOMPARE(released.size(), 12);
+        QCOMPARE(released.front(), 30.0);
+        QCOMPARE(released.back(), 31.375);
+        hold.Free();
     }
 };
 

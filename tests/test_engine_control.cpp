@@ -236,6 +236,51 @@ private slots:
         QVERIFY(engine.errors.isEmpty());
     }
 
+    // A seek asked for as soon as the item is open finds the picture thread
+    // busy with the first pictures; it still lands on the second asked for,
+    // and several seeks in a row land on the last.
+    void seeksDuringTheStartLandOnTheLast()
+    {
+        EngineHarness engine;
+        engine.Play(engine.Install(QStringLiteral("sparse.mave")), 640);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.started.size(), 1, Patience(20000));
+        engine.decoder->Seek(3, 0);
+        engine.decoder->Seek(9, 0);
+        engine.decoder->Seek(7, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.codes.contains(7 * 25), Patience(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 8, Patience(10000));
+        const int landed = engine.codes.indexOf(7 * 25);
+        const QVector<int> played = engine.codes.mid(landed, 20);
+        for (int i = 1; i < played.size(); ++i)
+            QVERIFY2(played[i] == played[i - 1] + 1, qPrintable(CodeList(played)));
+        // The positions after the last seek start on its second.
+        const int first = engine.afterSeek.lastIndexOf(true);
+        QCOMPARE(engine.seconds[first], 7);
+        QVERIFY(engine.errors.isEmpty());
+    }
+
+    // A stop or the end of the thread while the picture thread decodes the
+    // first pictures returns, and the next item plays.
+    void stopWhileThePicturesDecodeIsQuiet()
+    {
+        EngineHarness engine;
+        engine.Play(engine.Install(QStringLiteral("long.mave")), 640);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.started.size(), 1, Patience(20000));
+        engine.decoder->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.decoder->PendingPlays(), 0, Patience(20000));
+        const int shown = engine.codes.size();
+        engine.Play(engine.Install(QStringLiteral("sparse.mave")), 640);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1, Patience(20000));
+        QVERIFY(engine.codes.size() > shown);
+        QCOMPARE(engine.codes.at(shown), 0);  // nothing of the stopped item came after it
+        engine.decoder->Stop(false);
+        engine.Play(engine.Install(QStringLiteral("long.mave")), 640);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.started.size(), 3, Patience(20000));
+        engine.decoder->Stop(true);
+        QVERIFY(engine.decoder->isFinished());
+        QVERIFY(engine.errors.isEmpty());
+    }
+
     void endingTheThreadWhilePlayingReturns()
     {
         EngineHarness engine;
