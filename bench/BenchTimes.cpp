@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 
 double BenchTimes::Milliseconds(const std::function<void()>& work)
@@ -14,8 +15,24 @@ double BenchTimes::Milliseconds(const std::function<void()>& work)
 
 double BenchTimes::Median(std::vector<double> values)
 {
+    if (values.empty())
+        return -1;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+bool BenchTimes::WaitFor(const std::function<bool()>& done, int timeoutMs, int tickMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QTimer tick;
+    tick.start(tickMs);
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 void BenchTimes::Settle()

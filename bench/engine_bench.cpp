@@ -16,6 +16,7 @@
 //     same file's first picture decoded and scaled as the ffmpeg command would, in
 //     this process, from opening the file to the scaled picture.
 
+#include "BenchTimes.h"
 #include "app/config/Config.h"
 #include "errors/EX.h"
 #include "playback/CodecContext.h"
@@ -49,12 +50,6 @@ void Print(const char* name, double value, const char* unit)
 {
     std::printf("%s %.2f %s\n", name, value, unit);
     std::fflush(stdout);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 int Pipeline(const QString& path, int width, int height)
@@ -157,22 +152,9 @@ double ReferenceFirstPicture(const QString& path, int width, int height)
     return elapsed;
 }
 
-// Waits, running the event loop, until done() or the time-out; false on time-out.
-// The loop sleeps until an event comes (a coarse timer bounds the sleep), so
-// that waiting takes no processor time from the threads being measured.
-template <typename Done>
-bool WaitFor(Done done, int timeoutMs = 60000)
+bool WaitFor(const std::function<bool()>& done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QTimer tick;
-    tick.start(5);
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return BenchTimes::WaitFor(done, 60000);
 }
 
 // The time base and frame rate of a file's first video stream; {0, 0} when it has none.
@@ -336,15 +318,15 @@ int Playback(const QString& stream, const QString& mave, const QByteArray& id, i
         references.push_back(ReferenceFirstPicture(stream, 1280, 720));
     std::printf("first picture, step by step (median ms after Play: began, ended):\n");
     for (int step = 0; step < StartTrace::Steps; ++step)
-        std::printf("  start_%-16s %7.1f %7.1f\n", StartTrace::Name(StartTrace::Step(step)), Median(stepFrom[step]),
-                    Median(stepTo[step]));
-    Print("reference_first_picture_median", Median(references), "ms");
-    Print("play_to_first_paint_median", Median(starts), "ms");
-    Print("first_picture_ratio", Median(starts) / Median(references), "(ours / reference)");
-    Print("pictures_delivered_share_median", Median(deliveredShares), "of 1");
-    Print("pictures_painted_share_median", Median(paintedShares), "of 1");
-    Print("seek_to_first_paint_median", Median(seeks), "ms");
-    Print("seek_landing_error_median", Median(landingErrors), "s");
+        std::printf("  start_%-16s %7.1f %7.1f\n", StartTrace::Name(StartTrace::Step(step)), BenchTimes::Median(stepFrom[step]),
+                    BenchTimes::Median(stepTo[step]));
+    Print("reference_first_picture_median", BenchTimes::Median(references), "ms");
+    Print("play_to_first_paint_median", BenchTimes::Median(starts), "ms");
+    Print("first_picture_ratio", BenchTimes::Median(starts) / BenchTimes::Median(references), "(ours / reference)");
+    Print("pictures_delivered_share_median", BenchTimes::Median(deliveredShares), "of 1");
+    Print("pictures_painted_share_median", BenchTimes::Median(paintedShares), "of 1");
+    Print("seek_to_first_paint_median", BenchTimes::Median(seeks), "ms");
+    Print("seek_landing_error_median", BenchTimes::Median(landingErrors), "s");
     Print("seek_landing_error_max", *std::max_element(landingErrors.begin(), landingErrors.end()), "s");
     return 0;
 }

@@ -14,6 +14,7 @@
 // real time, so each sample's wall time is known up to the recorder's own
 // constant delay, which is the same for all and drops out of the differences.
 
+#include "BenchTimes.h"
 #include "app/config/Config.h"
 #include "errors/EX.h"
 #include "playback/Decoder.h"
@@ -52,25 +53,10 @@ void Print(const char* name, double value, const char* unit)
     std::fflush(stdout);
 }
 
-double Median(std::vector<double> values)
+// A fine tick: the first sound is timed to the millisecond.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000)
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
-
-template <typename Done>
-bool WaitFor(Done done, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QTimer tick;
-    tick.start(2);
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return BenchTimes::WaitFor(done, timeoutMs, 2);
 }
 
 void Rest(int ms)
@@ -238,14 +224,14 @@ int Run(const QStringList& args)
         bare.push_back(bench.Bare());
         mpv.push_back(bench.Mpv(args[5]));
     }
-    Print("bare_stream_first_sound_median", Median(bare), "ms");
-    Print("mpv_first_sound_median", Median(mpv), "ms");
-    Print("engine_video_item_first_sound_median", Median(videoSound), "ms");
-    Print("engine_audio_item_first_sound_median", Median(audioSound), "ms");
-    Print("engine_video_item_minus_bare", Median(videoSound) - Median(bare), "ms");
-    Print("engine_audio_item_minus_bare", Median(audioSound) - Median(bare), "ms");
-    Print("pictures_before_sound_median", Median(before), "pictures");
-    Print("next_picture_after_sound_median", Median(next), "ms");
+    Print("bare_stream_first_sound_median", BenchTimes::Median(bare), "ms");
+    Print("mpv_first_sound_median", BenchTimes::Median(mpv), "ms");
+    Print("engine_video_item_first_sound_median", BenchTimes::Median(videoSound), "ms");
+    Print("engine_audio_item_first_sound_median", BenchTimes::Median(audioSound), "ms");
+    Print("engine_video_item_minus_bare", BenchTimes::Median(videoSound) - BenchTimes::Median(bare), "ms");
+    Print("engine_audio_item_minus_bare", BenchTimes::Median(audioSound) - BenchTimes::Median(bare), "ms");
+    Print("pictures_before_sound_median", BenchTimes::Median(before), "pictures");
+    Print("next_picture_after_sound_median", BenchTimes::Median(next), "ms");
     return 0;
 }
 }  // namespace
