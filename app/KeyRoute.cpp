@@ -7,6 +7,7 @@ KeyRoute::Focus KeyRoute::For(QAccessible::Role role)
     case QAccessible::SpinBox:
         return Focus::Text;
     case QAccessible::ListItem:
+    case QAccessible::TreeItem:
         return Focus::Row;
     case QAccessible::RadioButton:
         return Focus::Option;
@@ -21,7 +22,7 @@ KeyRoute::Focus KeyRoute::For(QAccessible::Role role)
     }
 }
 
-KeyRoute::Action KeyRoute::For(int key, Qt::KeyboardModifiers modifiers, Focus focus, bool inSide)
+KeyRoute::Action KeyRoute::For(int key, Qt::KeyboardModifiers modifiers, Focus focus, bool inSide, bool rightToLeft)
 {
     // Shortcuts with Ctrl or Alt are nobody's business here.
     if (focus == Focus::Text || (modifiers & (Qt::ControlModifier | Qt::AltModifier)))
@@ -52,7 +53,13 @@ KeyRoute::Action KeyRoute::For(int key, Qt::KeyboardModifiers modifiers, Focus f
         return focus == Focus::Choice ? Action::Pass : Action::Player;
     case Qt::Key_Left:
     case Qt::Key_Right:
+        if (focus == Focus::Row)
+            return (key == Qt::Key_Right) != rightToLeft ? Action::Inward : Action::Outward;
         return focus == Focus::Choice || focus == Focus::Other ? Action::Pass : Action::Player;
+    case Qt::Key_Home:
+        return focus == Focus::Row ? Action::First : Action::Pass;
+    case Qt::Key_End:
+        return focus == Focus::Row ? Action::Last : Action::Pass;
     default:
         return Action::Pass;
     }

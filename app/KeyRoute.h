@@ -5,7 +5,9 @@
 
 // What a key pressed on the focused widget of the main window does. Space
 // and the arrows are the player's wherever the learner is not typing; on
-// top of that the side area's lists move their focus with Up and Down, take
+// top of that the side area's lists move their focus with Up and Down
+// through every row shown and with Home and End to their ends, open and
+// close their nodes with Right and Left (mirrored right to left), take
 // Enter on their rows, and leave with Tab as one stop; Escape goes back one
 // pane; exam options are chosen with Up, Down, Enter and Space.
 class KeyRoute {
@@ -28,9 +30,14 @@ public:
         PreviousArea,  // the focus leaves the list backwards
         NextArea,      // ... or forwards
         Back,          // the pane's back button is pressed
+        First,         // the focus goes to the first row of the list
+        Last,          // ... or the last one
+        Inward,        // a node opens, or the focus goes into it
+        Outward,       // a node closes, or the focus goes to its holder
     };
 
     static Focus For(QAccessible::Role role);
-    // inSide: the focused widget lies in the side area.
-    static Action For(int key, Qt::KeyboardModifiers modifiers, Focus focus, bool inSide);
+    // inSide: the focused widget lies in the side area; rightToLeft: it is
+    // laid out right to left.
+    static Action For(int key, Qt::KeyboardModifiers modifiers, Focus focus, bool inSide, bool rightToLeft = false);
 };

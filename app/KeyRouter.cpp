@@ -1,6 +1,7 @@
 #include "app/KeyRouter.h"
 
 #include "controls/BButton.h"
+#include "library/TreeRow.h"
 #include "library/WPane.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <algorithm>
 
 namespace {
 template <typename T>
@@ -32,6 +34,20 @@ QWidget* ListOf(QWidget* widget)
 bool Reachable(QWidget* widget)
 {
     return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled();
+}
+
+// The rows of a list that are shown, from top to bottom.
+QVector<QWidget*> Rows(QWidget* list)
+{
+    QVector<QWidget*> rows;
+    for (QWidget* widget : list->findChildren<QWidget*>()) {
+        if (Reachable(widget) && KeyRouter::FocusOf(widget) == KeyRoute::Focus::Row)
+            rows.append(widget);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [list](QWidget* one, QWidget* other) {
+        return one->mapTo(list, QPoint()).y() < other->mapTo(list, QPoint()).y();
+    });
+    return rows;
 }
 
 void Focus(QWidget* widget, bool forward)
@@ -84,8 +100,9 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
 
 bool KeyRouter::Route(QWidget* focus, QKeyEvent* key)
 {
-    const KeyRoute::Action action =
-        KeyRoute::For(key->key(), key->modifiers(), FocusOf(focus), Ancestor<WPane>(focus) != nullptr);
+    const KeyRoute::Action action = KeyRoute::For(key->key(), key->modifiers(), FocusOf(focus),
+                                                  Ancestor<WPane>(focus) != nullptr,
+                                                  focus->layoutDirection() == Qt::RightToLeft);
     switch (action) {
     case KeyRoute::Action::Pass:
         return false;
@@ -105,6 +122,14 @@ bool KeyRouter::Route(QWidget* focus, QKeyEvent* key)
     case KeyRoute::Action::Back:
         Back(focus);
         break;
+    case KeyRoute::Action::First:
+    case KeyRoute::Action::Last:
+        End(focus, action == KeyRoute::Action::Last);
+        break;
+    case KeyRoute::Action::Inward:
+    case KeyRoute::Action::Outward:
+        Step(focus, action == KeyRoute::Action::Inward);
+        break;
     }
     return true;
 }
@@ -122,17 +147,44 @@ bool KeyRouter::Activate(QWidget* focus)
     return false;
 }
 
-// Up and Down stay in the list and stop at its ends.
+// Up and Down stay in the list and stop at its ends. The rows of a side
+// area list go in the order they are shown, whenever they were made (the
+// rows of a segment are made when it first opens); options in their
+// window's order.
 void KeyRouter::Move(QWidget* from, bool forward)
 {
     QWidget* list = ListOf(from);
     const KeyRoute::Focus kind = FocusOf(from);
+    if (kind == KeyRoute::Focus::Row) {
+        const QVector<QWidget*> rows = Rows(list);
+        const int at = rows.indexOf(from) + (forward ? 1 : -1);
+        if (at >= 0 && at < rows.size())
+            Focus(rows.at(at), forward);
+        return;
+    }
     Walk(from, forward, [&](QWidget* at) {
         if (!list->isAncestorOf(at) || !Reachable(at) || FocusOf(at) != kind)
             return true;
         Focus(at, forward);
         return false;
     });
+}
+
+// Home and End: the first and the last row shown.
+void KeyRouter::End(QWidget* from, bool last)
+{
+    const QVector<QWidget*> rows = Rows(ListOf(from));
+    if (!rows.isEmpty())
+        Focus(last ? rows.last() : rows.first(), !last);
+}
+
+// Right and Left on a node of a tree; rows that are no node keep them.
+void KeyRouter::Step(QWidget* from, bool inward)
+{
+    auto* node = dynamic_cast<TreeRow*>(from);
+    QWidget* next = !node ? nullptr : inward ? node->Inward() : node->Outward();
+    if (next)
+        Focus(next, inward);
 }
 
 // Tab makes the whole list one stop: the focus goes to the first widget

@@ -31,6 +31,8 @@ private:
     // False when the widget presses itself (it takes the key).
     static bool Activate(QWidget* focus);
     static void Move(QWidget* from, bool forward);
+    static void End(QWidget* from, bool last);
+    static void Step(QWidget* from, bool inward);
     static void Leave(QWidget* from, bool forward);
     static void Back(QWidget* from);
 

@@ -30,6 +30,13 @@ QVector<ViewingSpans::Span> ViewingSpans::Stop()
     return recorded;
 }
 
+QVector<ViewingSpans::Span> ViewingSpans::SoFar() const
+{
+    ViewingSpans now = *this;
+    now.EndStretch();
+    return now.spans;
+}
+
 WatchedSeconds ViewingSpans::Watched() const
 {
     WatchedSeconds played = watched;

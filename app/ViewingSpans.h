@@ -29,6 +29,9 @@ public:
     // failed before it got that far).
     bool Known() const { return known; }
     const QVector<Span>& Recorded() const { return spans; }
+    // The stretches recorded so far with the running one, as the report
+    // would hold them if the item stopped now.
+    QVector<Span> SoFar() const;
     // The seconds played in this play so far, the running stretch included.
     WatchedSeconds Watched() const;
 

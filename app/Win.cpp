@@ -16,15 +16,18 @@
 #include "controls/WMain.h"
 #include "controls/WRate.h"
 #include "controls/WSlider.h"
+#include "downloads/ReleaseWait.h"
 #include "downloads/SDownloads.h"
 #include "downloads/WDownloadAll.h"
 #include "errors/MError.h"
 #include "errors/SupportLog.h"
+#include "errors/WNotice.h"
 #include "exam/ExamRules.h"
 #include "exam/MExam.h"
 #include "exam/MText.h"
 #include "library/CourseFiles.h"
 #include "library/CourseLink.h"
+#include "library/CourseRemoval.h"
 #include "library/DeleteFailure.h"
 #include "library/DownloadPlan.h"
 #include "library/SCourse.h"
@@ -43,7 +46,6 @@
 #include "platform/Platform.h"
 #include "playback/Decoder.h"
 #include "store/Database.h"
-#include "store/PositionStore.h"
 #include "store/ProgressStore.h"
 #include "store/UserStates.h"
 
@@ -53,7 +55,6 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QJsonDocument>
 #include <QMouseEvent>
@@ -63,7 +64,6 @@
 #include <QScreen>
 #include <QSizeGrip>
 #include <QSqlError>
-#include <QThread>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
@@ -260,6 +260,9 @@ void Win::ConnectSide()
             DownloadAll(state.Lid(), state.Cid(), segment);
     });
     connect(side, &WSide::DeleteFiles, this, &Win::DeleteFiles);
+    connect(side, &WSide::DeleteCourseFiles, this, &Win::DeleteCourseFiles);
+    connect(side, &WSide::DeleteCourse, this, &Win::DeleteCourse);
+    connect(side, &WSide::ChangeStorage, this, &Win::ChangeStorage);
     connect(side, &WSide::Logo, main, &WMain::Logo);
     connect(side, &WSide::DbFailed, this, &Win::DbError);
     connect(side, &WSide::SettingChanged, this, &Win::SettingChanged);
@@ -307,8 +310,11 @@ bool Win::Play(int mode)
     if (!decoder)
         return false;
     main->Activity(true);
+    const bool was = playing;
     playing = decoder->Toggle(mode);
     state.Played(state.Play(), playing);
+    if (was && !playing)
+        KeepProgress();
     main->Foot()->Playing(playing);
     ReportState();
     return playing;
@@ -393,6 +399,8 @@ void Win::Playing(int second, bool afterSeek, quint64 play)
         return;
     viewing.Report(second, afterSeek);
     main->Foot()->Position(second);
+    if (progress.Due(viewing))
+        KeepProgress();
 }
 
 // The item stops where it failed (its position and what was watched are
@@ -699,7 +707,6 @@ void Win::EndOpening(int opening)
 {
     if (!state.Opened(opening, false))
         return;
-    resuming.reset();
     main->Logo();
     setCursor(Qt::ArrowCursor);
     side->setEnabled(true);
@@ -731,47 +738,50 @@ void Win::Refreshed(QNetworkReply* reply, const CourseStore::Course& row, int op
     QCoreApplication::processEvents();
     courseTitle = documents.info.value(QLatin1String("name")).toString();
     userState = documents.userState;
+    // Before anything of the course is shown: texts and exams, a resumed
+    // attempt's too, look their pictures up in the course's picture folder.
+    const QDir pictures(storage.filePath(QStringLiteral("data")));
+    const QString cover = documents.info.value(QLatin1String("img")).toString();
+    main->Course(pictures, cover);
     side->OpenCourse(lid, cid, storage, documents.info, documents.data, documents.userState, ProgressStore::Course(lid, cid));
     main->ExamOverlay()->Course(lid, cid);
     Opened(0, 0, QString());
-    if (resuming && resuming->lid == lid && resuming->cid == cid)
-        Resume(*std::exchange(resuming, std::nullopt));
-
-    const QDir pictures(storage.filePath(QStringLiteral("data")));
-    ShowCoursePicture(pictures, documents.info.value(QLatin1String("img")).toString());
-    CourseImages(network, pictures).Images(documents.data);
     CourseStore::SetLast(lid, cid, started);
-    // Once the player area knows the course's folder: a text's pictures are
-    // looked up there.
+    // The learner may have left the course while the opening ended.
+    if (!state.CourseOpen() || state.Opening() != opening)
+        return;
+    if (const std::optional<ExamStore::Attempt> kept = ExamStore::OpenAttempt(lid, cid))
+        Resume(*kept);
+    FetchPictures(pictures, cover, documents.data);
     if (state.TakeContinue())
         ContinueWith(row.item);
 }
 
-// The player area gets the course's picture folder at once (texts and exams
-// look their pictures up there); a picture that has to be fetched first is
-// shown when it arrives, unless an item has taken the area or the course
-// has been left meanwhile.
-void Win::ShowCoursePicture(const QDir& pictures, const QString& name)
+// A course picture that had to be fetched first is shown when it arrives,
+// unless an item has taken the area or the course has been left meanwhile;
+// an exam page waiting for its question pictures gets them.
+void Win::FetchPictures(const QDir& pictures, const QString& cover, const QJsonArray& items)
 {
     const int opening = state.Opening();
-    const auto fetched = std::make_shared<bool>(false);
-    CourseImages(network, pictures).Image(name, [this, opening, pictures, name, fetched] {
-        *fetched = true;
-        if (opening == state.Opening() && state.Now() == WinState::Screen::Idle)
-            main->Course(pictures, name);
+    const auto present = std::make_shared<bool>(true);
+    CourseImages images(network, pictures);
+    images.Image(cover, [this, opening, pictures, cover, present] {
+        if (!*present && opening == state.Opening() && state.Now() == WinState::Screen::Idle)
+            main->Course(pictures, cover);
     });
-    if (!*fetched)
-        main->Course(pictures, name);
+    *present = false;
+    images.Images(items, [this, opening] {
+        if (opening == state.Opening() && state.CourseOpen())
+            main->ExamOverlay()->PicturesArrived();
+    });
 }
 
 void Win::Opened(int kind, int code, const QString& text)
 {
     QCoreApplication::processEvents();
-    if (kind != 0) {
+    // An attempt of a course that did not open stays kept until it does.
+    if (kind != 0)
         main->Error(kind, code, text);
-        // The attempt stays kept for a start that can open its course.
-        resuming.reset();
-    }
     state.Opened(state.Opening(), kind == 0);
     setCursor(Qt::ArrowCursor);
     side->setEnabled(true);
@@ -810,11 +820,13 @@ void Win::Activate(WContent* item)
         main->Error(5, 0, QString());
         return;
     }
+    if (item->Row().kind == ContentRow::MediaKind && !TakeFile(item->Row().media.id))
+        return;
     item->SetCurrent(true);
     switch (item->Row().kind) {
     case ContentRow::MediaKind: {
         auto* media = static_cast<WMedia*>(item);
-        side->Downloads()->SetPaused(true, media->Row().media.id);
+        progress.Start(state.Lid(), state.Cid(), media->Row().media.id);
         state.ShowMedia(ItemOf(item), decoder->Play(media->Row().media, media));
         break;
     }
@@ -829,6 +841,25 @@ void Win::Activate(WContent* item)
     }
     Shown(item);
     ReportState();
+}
+
+// The scheduled downloads hold back for the item about to play, and the
+// worker lets go of its file; one it cannot let go of (a drive that hangs)
+// is not played, and the learner is told.
+bool Win::TakeFile(const QByteArray& mid)
+{
+    if (side->Downloads()->SetPaused(true, mid))
+        return true;
+    ResumeDownloads();
+    main->Picture();
+    Tell(tr("File Busy."));
+    return false;
+}
+
+void Win::ResumeDownloads()
+{
+    side->Downloads()->SetPlaying(QByteArray());
+    side->Downloads()->SetPaused(false);
 }
 
 // The learner reached an item: "Continue" comes back to it, and a text is
@@ -861,33 +892,27 @@ void Win::StopItem(bool keepArea, bool ending)
     ReportState();
 }
 
-// Leaves the playing item: where it was left, what was watched of it, and
-// the scheduled downloads it held back.
+// Leaves the playing item: where it was left, what was watched of it, its
+// report, and the scheduled downloads it held back.
 void Win::StopMedia(const QByteArray& id, bool ending)
 {
-    // An item stopped before it reported a position keeps the one saved before.
-    if (viewing.Known())
-        PositionStore::Save(id, viewing.Position());
-    KeepWatched(id, viewing.Watched());
-    const QVector<ViewingSpans::Span> spans = viewing.Stop();
+    ShowWatched(id, progress.Stop(viewing, ending));
     main->Foot()->Position(0);
-    if (!spans.isEmpty())
-        Upload(-1, ViewingSpans::Payload(id, spans), ending);
     decoder->Stop(ending);
-    side->Downloads()->SetPlaying(QByteArray());
-    side->Downloads()->SetPaused(false);
+    ResumeDownloads();
 }
 
-// What this play watched joins what earlier plays watched of the item; it
-// stays here and is never sent.
-void Win::KeepWatched(const QByteArray& id, const WatchedSeconds& played)
+// What is kept of a play, kept again now.
+void Win::KeepProgress()
 {
-    if (played.IsEmpty())
-        return;
-    WatchedSeconds seen = WatchedSeconds::FromBytes(ProgressStore::Seen(state.Lid(), state.Cid(), id));
-    seen.Add(played);
-    if (ProgressStore::SetSeen(state.Lid(), state.Cid(), id, seen.Bytes()))
-        side->Course()->Watched(id, seen);
+    if (state.Current() && state.Plays(state.Current()->id))
+        ShowWatched(state.Current()->id, progress.Keep(viewing));
+}
+
+void Win::ShowWatched(const QByteArray& id, const std::optional<WatchedSeconds>& seen)
+{
+    if (seen)
+        side->Course()->Watched(id, *seen);
 }
 
 void Win::DeleteFiles(WMedia* item)
@@ -899,23 +924,64 @@ void Win::DeleteFiles(WMedia* item)
     const bool own = state.Current() && state.Current()->id == id && state.MediaShown();
     if (state.Plays(id))
         StopItem(false, false);
-    if (own)
-        AwaitRelease();
     // The scheduled worker lets go of the files first, and the queue forgets
     // the item, so that nothing writes to them or fetches them again unasked.
-    side->Downloads()->Queue().Forget(state.Lid(), state.Cid(), {id});
+    // A file still held (a drive that hangs) stays, and the learner is told.
+    if ((own && !AwaitRelease()) || !side->Downloads()->Queue().Forget(state.Lid(), state.Cid(), {id})) {
+        Tell(tr("File Busy."));
+        return;
+    }
     DeleteFailure::Show(this, CourseFiles::RemoveItem(storage.path(), id));
+}
+
+// A course tile's request: refused, with a word, while that course is open
+// or being opened (its screen, its play and its progress are in use).
+bool Win::RefuseHeld(const QByteArray& lid, const QByteArray& cid)
+{
+    if (!state.Holds(lid, cid))
+        return false;
+    Tell(tr("Course In Use."));
+    return true;
+}
+
+// The scheduled worker lets go of the files and the queue forgets them
+// first; a file another course of the library lists in the same folder
+// stays.
+void Win::DeleteCourseFiles(const QByteArray& lid, const QByteArray& cid)
+{
+    if (RefuseHeld(lid, cid))
+        return;
+    const CourseRemoval::Files files = CourseRemoval::FilesOf(lid, cid);
+    if (!side->Downloads()->Queue().Forget(lid, cid, files.media)) {
+        Tell(tr("File Busy."));
+        return;
+    }
+    DeleteFailure::Show(this, CourseFiles::Delete(files.folder, files.media, files.pictures));
+}
+
+void Win::DeleteCourse(const QByteArray& lid, const QByteArray& cid)
+{
+    if (RefuseHeld(lid, cid))
+        return;
+    CourseRemoval::Course(lid, cid);
+    side->ShowCourses();
+}
+
+// Files are not moved; the list shows the folder chosen, and warns when it
+// is missing.
+void Win::ChangeStorage(const QByteArray& lid, const QByteArray& cid, const QString& path)
+{
+    if (RefuseHeld(lid, cid))
+        return;
+    CourseStore::SetPath(lid, cid, path);
+    side->ShowCourses();
 }
 
 // The decoder closes the stopped item's file a moment after the stop, and a
 // file still open cannot be deleted everywhere.
-void Win::AwaitRelease() const
+bool Win::AwaitRelease() const
 {
-    constexpr int LongestWaitMs = 3000;
-    QElapsedTimer waited;
-    waited.start();
-    while (decoder->PendingPlays() > 0 && waited.elapsed() < LongestWaitMs)
-        QThread::msleep(5);
+    return ReleaseWait::Until([this] { return decoder->PendingPlays() == 0; });
 }
 
 bool Win::ExamActive()
@@ -947,6 +1013,22 @@ void Win::ExamRunning(bool on)
         ShowHeldNotice();
 }
 
+// A message held while the attempt ran comes under its result, which stays:
+// the learner reads the result first.
+void Win::ShowHeldNotice()
+{
+    const std::optional<WinState::Notice> notice = state.TakeHeld();
+    if (!notice)
+        return;
+    auto* beside = new WNotice(notice->kind, notice->code, notice->text);
+    if (!main->ExamOverlay()->Beside(beside)) {
+        delete beside;
+        ShowNotice(*notice);
+        return;
+    }
+    HideSideFor(notice->kind);
+}
+
 // The server's answer counts only for the page that asked: an answer that
 // arrives after the learner left the exam must not start it unseen.
 void Win::CheckExam(const QByteArray& examId, const std::function<void(int, int)>& done)
@@ -958,36 +1040,35 @@ void Win::CheckExam(const QByteArray& examId, const std::function<void(int, int)
     });
 }
 
-// An attempt that a program ending mid-exam left open: its course opens and
-// the exam goes on with the answers and the time it had. One whose course
-// is gone has nothing to go on in.
+// Attempts that a program ending mid-exam left open: the course of the
+// first opens and its exam goes on with the answers and the time it had
+// (every opening of a course resumes what it kept). One whose course is
+// gone has nothing to go on in.
 void Win::ResumeAttempt()
 {
-    resuming = ExamStore::OpenAttempt();
-    if (!resuming)
-        return;
-    if (!CourseStore::Find(resuming->lid, resuming->cid)) {
-        resuming.reset();
-        ExamStore::CloseAttempts();
-        return;
+    for (const ExamStore::Attempt& attempt : ExamStore::OpenAttempts()) {
+        if (CourseStore::Find(attempt.lid, attempt.cid)) {
+            Course(attempt.lid, attempt.cid);
+            return;
+        }
+        ExamStore::CloseAttempt(attempt.examId);
     }
-    Course(resuming->lid, resuming->cid);
 }
 
+// The attempt's exam is shown the way every item is (whatever plays is left
+// first, nothing is shown past a refusal); then it goes on. Refused, it stays
+// kept for the next opening of its course.
 void Win::Resume(const ExamStore::Attempt& attempt)
 {
     const int index = side->Course()->IndexOf(attempt.examId);
     WContent* row = index >= 0 ? side->Course()->Row(index) : nullptr;
     if (!row || row->Row().kind != ContentRow::ExamKind) {
-        ExamStore::CloseAttempts();
+        ExamStore::CloseAttempt(attempt.examId);
         return;
     }
-    auto* exam = static_cast<WExam*>(row);
-    state.ShowExam(ItemOf(row));
-    row->SetCurrent(true);
-    main->Exam(exam);
-    main->ExamOverlay()->Resume(exam, attempt);
-    Shown(row);
+    Activate(row);
+    if (state.Now() == WinState::Screen::ExamPage && state.Current() == ItemOf(row))
+        main->ExamOverlay()->Resume(static_cast<WExam*>(row), attempt);
 }
 
 // The course's last item again, as a click on its row would show it: a media
@@ -1013,16 +1094,16 @@ void Win::ShowNotice(const WinState::Notice& notice)
     if (state.Current())
         StopItem(false, false);
     main->Error(notice.kind, notice.code, notice.text);
-    if (notice.kind == 550) {
-        side->hide();
-        main->Sidebar(false);
-    }
+    HideSideFor(notice.kind);
 }
 
-void Win::ShowHeldNotice()
+// A build the server no longer supports leaves nothing to choose.
+void Win::HideSideFor(int kind)
 {
-    if (const std::optional<WinState::Notice> notice = state.TakeHeld())
-        ShowNotice(*notice);
+    if (kind != 550)
+        return;
+    side->hide();
+    main->Sidebar(false);
 }
 
 void Win::Upload(int n, const QByteArray& data, bool queueOnly)

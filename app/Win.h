@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/InputTable.h"
+#include "app/PlayProgress.h"
 #include "app/ViewingSpans.h"
 #include "app/WinState.h"
 #include "library/WMediaType.h"
@@ -77,6 +78,11 @@ public:
     void Activate(WContent* item);
     void StopItem(bool keepArea, bool ending);
     void DeleteFiles(WMedia* item);
+    // A course tile's "Delete Files", "Delete Course" and new storage
+    // folder; each refused while that course is open or being opened.
+    void DeleteCourseFiles(const QByteArray& lid, const QByteArray& cid);
+    void DeleteCourse(const QByteArray& lid, const QByteArray& cid);
+    void ChangeStorage(const QByteArray& lid, const QByteArray& cid, const QString& path);
     // Whether an exam is in progress (after showing the notice that says so).
     bool ExamActive();
     void ExamDone(WExam* exam, const QByteArray& result);
@@ -139,23 +145,28 @@ private:
     void Downloading(int seconds, quint64 play);
     void Refreshed(QNetworkReply* reply, const CourseStore::Course& row, int opening);
     void EndOpening(int opening);
-    void ShowCoursePicture(const QDir& pictures, const QString& name);
+    void FetchPictures(const QDir& pictures, const QString& cover, const QJsonArray& items);
     void StopMedia(const QByteArray& id, bool ending);
     void ExamRunning(bool on);
     void CheckExam(const QByteArray& examId, const std::function<void(int, int)>& done);
     void ShowNotice(const WinState::Notice& notice);
     void ShowHeldNotice();
+    void HideSideFor(int kind);
     void OpenPendingLink();
     void ResumeAttempt();
     void Resume(const ExamStore::Attempt& attempt);
     void ContinueWith(const QByteArray& id);
     void Shown(const WContent* item);
-    void KeepWatched(const QByteArray& id, const WatchedSeconds& played);
+    void KeepProgress();
+    void ShowWatched(const QByteArray& id, const std::optional<WatchedSeconds>& seen);
     // The row of the open course's content screen that an item of the state
     // names; none when the screen no longer holds it.
     WContent* RowOf(const std::optional<WinState::Item>& item) const;
     static WinState::Item ItemOf(const WContent* row);
-    void AwaitRelease() const;
+    bool AwaitRelease() const;
+    bool TakeFile(const QByteArray& mid);
+    void ResumeDownloads();
+    bool RefuseHeld(const QByteArray& lid, const QByteArray& cid);
     void SettingChanged(const QString& key);
     void Restart();
     void ResetData();
@@ -175,8 +186,6 @@ private:
     // What is on screen and what it belongs to; the open course's documents
     // below are its data.
     WinState state;
-    // An attempt a crash left open, while its course is being opened.
-    std::optional<ExamStore::Attempt> resuming;
     QJsonObject userState;
     std::unique_ptr<Decoder> decoder;
     QSizeGrip* grip = nullptr;
@@ -184,6 +193,7 @@ private:
     WMain* main = nullptr;
     WSide* side = nullptr;
     ViewingSpans viewing;
+    PlayProgress progress{reports};
     Platform* platform = nullptr;
     QPointer<WDialog> rateNotice;
     QPointer<WDialog> downloadQuestion;

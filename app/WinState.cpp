@@ -18,6 +18,11 @@ bool WinState::Plays(const QByteArray& id) const
     return MediaShown() && screen != Screen::MediaFailed && current && current->id == id;
 }
 
+bool WinState::Holds(const QByteArray& library, const QByteArray& course) const
+{
+    return screen != Screen::NoCourse && lid == library && cid == course;
+}
+
 int WinState::Open(const QByteArray& library, const QByteArray& course, bool continueThen)
 {
     if (screen != Screen::NoCourse)

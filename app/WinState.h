@@ -57,6 +57,9 @@ public:
     const std::optional<Item>& Gate() const { return gate; }
     // The media item whose play is under way (starting, playing or paused).
     bool Plays(const QByteArray& id) const;
+    // The course is open or being opened: nothing may change it from the
+    // course list meanwhile.
+    bool Holds(const QByteArray& library, const QByteArray& course) const;
 
     // Course: NoCourse → Opening; the opening's number, or 0 when refused.
     // Continuing asks for the course's last item once it is open.

@@ -1,5 +1,7 @@
 #include "downloads/DownloadQueue.h"
 
+#include "downloads/ReleaseWait.h"
+
 #include "library/JsonRead.h"
 #include "playback/MediaFile.h"
 #include "store/CourseStore.h"
@@ -7,7 +9,6 @@
 
 #include <QDir>
 #include <QHash>
-#include <QThread>
 #include <QTime>
 #include <algorithm>
 #include <limits>
@@ -17,7 +18,6 @@ namespace {
 // The window timer fires this long after an edge, so that the check it runs
 // lands inside the new state.
 constexpr qint64 EdgeMarginMs = 1000;
-constexpr int WorkerPollMs = 10;
 constexpr int LastHour = 24;  // a window ending at 24 ends at the next midnight
 
 QDateTime HourOfDay(const QDate& day, int hour)
@@ -268,19 +268,21 @@ void DownloadQueue::ArmWindowTimer(qint64 milliseconds)
     windowTimer.start(static_cast<int>(qBound<qint64>(0, milliseconds, std::numeric_limits<int>::max())));
 }
 
-void DownloadQueue::SetPaused(bool pause, const QByteArray& mid)
+bool DownloadQueue::SetPaused(bool pause, const QByteArray& mid)
 {
     paused = pause;
     if (!mid.isEmpty())
         playing = mid;
+    bool released = true;
     if (paused || !windowOpen) {
         worker.Stop();
         if (!mid.isEmpty() && mid == current.mid)
-            WaitForWorker();
+            released = WaitForWorker();
     } else {
         Next();
     }
     emit PauseIconChanged(PauseIcon());
+    return released;
 }
 
 void DownloadQueue::SetPlaying(const QByteArray& mid)
@@ -293,12 +295,13 @@ void DownloadQueue::SetPlaying(const QByteArray& mid)
     Next();
 }
 
-void DownloadQueue::Forget(const QByteArray& lid, const QByteArray& cid, const QVector<QByteArray>& mids)
+bool DownloadQueue::Forget(const QByteArray& lid, const QByteArray& cid, const QVector<QByteArray>& mids)
 {
     const auto forgotten = [&](const Row& row) { return row.lid == lid && row.cid == cid && mids.contains(row.mid); };
     if (worker.Busy() && forgotten(current)) {
         worker.Stop();
-        WaitForWorker();
+        if (!WaitForWorker())
+            return false;
     }
     // A failed delete still forgets the rows here: their files go anyway.
     Transaction forgetting;
@@ -307,15 +310,16 @@ void DownloadQueue::Forget(const QByteArray& lid, const QByteArray& cid, const Q
     forgetting.Commit();
     Drop(forgotten);
     Next();
+    return true;
 }
 
 // The item about to play is the one being fetched: playback may open its
 // file only after the worker has closed it. The stop aborts the worker's
-// request or ends its back-off within 100 ms.
-void DownloadQueue::WaitForWorker() const
+// request or ends its back-off within 100 ms, unless a write hangs on the
+// drive.
+bool DownloadQueue::WaitForWorker() const
 {
-    while (worker.Busy())
-        QThread::msleep(WorkerPollMs);
+    return ReleaseWait::Until([this] { return !worker.Busy(); });
 }
 
 void DownloadQueue::ResetErrors()

@@ -95,8 +95,9 @@ public slots:
     void CheckWindow();
     // With the identifier of the media item about to play (item activation):
     // that item becomes the playing one (see SetPlaying), and when the worker
-    // is on it, waits until it has closed the file.
-    void SetPaused(bool pause, const QByteArray& mid = QByteArray());
+    // is on it, waits until it has closed the file (ReleaseWait); false when
+    // it still holds it.
+    bool SetPaused(bool pause, const QByteArray& mid = QByteArray());
     // The media item that plays, whose file has the on-demand fetcher as its
     // only writer: the queue never starts or resumes it, however it is
     // resumed, until this is called with an empty identifier. Leaving an
@@ -106,8 +107,9 @@ public slots:
     // Lets go of media items of a course whose files are about to be
     // deleted: when the worker is on one of them, stops it and waits until
     // it has closed the file; then forgets their rows (both variants), so
-    // that the queue never fetches them again unasked, and goes on.
-    void Forget(const QByteArray& lid, const QByteArray& cid, const QVector<QByteArray>& mids);
+    // that the queue never fetches them again unasked, and goes on. False,
+    // with nothing forgotten, when the worker still holds the file.
+    bool Forget(const QByteArray& lid, const QByteArray& cid, const QVector<QByteArray>& mids);
     void ResetErrors();
     void Next();
     // A report of the worker about the transfer of row id.
@@ -139,7 +141,7 @@ private:
     int FirstEligible() const;
     void MarkError(Row& row, int status, int detail);
     void ArmWindowTimer(qint64 milliseconds);
-    void WaitForWorker() const;
+    bool WaitForWorker() const;
 
     Clock now;
     QVector<Row> rows;

@@ -1,5 +1,6 @@
 #include "downloads/SDownloads.h"
 
+#include "app/look/AccessRoles.h"
 #include "app/look/Theme.h"
 #include "app/look/WDialog.h"
 #include "controls/BButton.h"
@@ -38,6 +39,8 @@ SDownloads::SDownloads(QWidget* parent, DownloadQueue::Clock now) : WPane(parent
     layout->setContentsMargins(15, 15, 15, 15);
     layout->setSpacing(0);
     auto* holder = new QWidget(Content());
+    holder->setProperty(AccessRoles::Role, int(QAccessible::List));
+    AccessRoles::Built(holder);
     list = new QVBoxLayout(holder);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(25);
@@ -99,9 +102,9 @@ void SDownloads::SetWindow(int from, int till)
     queue.SetWindow(from, till);
 }
 
-void SDownloads::SetPaused(bool paused, const QByteArray& mid)
+bool SDownloads::SetPaused(bool paused, const QByteArray& mid)
 {
-    queue.SetPaused(paused, mid);
+    return queue.SetPaused(paused, mid);
 }
 
 void SDownloads::SetPlaying(const QByteArray& mid)

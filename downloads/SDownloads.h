@@ -35,7 +35,8 @@ public:
     DownloadQueue::Outcome Add(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low,
                                qint64 size, const QString& name);
     void SetWindow(int from, int till);
-    void SetPaused(bool paused, const QByteArray& mid = QByteArray());
+    // See DownloadQueue::SetPaused.
+    bool SetPaused(bool paused, const QByteArray& mid = QByteArray());
     void SetPlaying(const QByteArray& mid);
 
     // The row of an entry; none while its group does not show it.

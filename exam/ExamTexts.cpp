@@ -106,3 +106,8 @@ QString ExamTexts::NoQuestions()
 {
     return QStringLiteral("› این آزمون سوالی ندارد.");
 }
+
+QString ExamTexts::MissingPicture()
+{
+    return QStringLiteral("› تصویر این سوال هنوز در دسترس نیست.");
+}

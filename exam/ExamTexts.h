@@ -28,4 +28,7 @@ public:
     static QString ConnectionError();
     static QString TimeUp();
     static QString NoQuestions();
+    // In place of a question's picture that is not on the disk (yet) or
+    // cannot be read.
+    static QString MissingPicture();
 };

@@ -40,9 +40,11 @@ const char* const PageStyle =
 // Shown over the questions after a pass: every right option in green.
 const char* const AnswersStyle = "#answer {color: #098}";
 
-// The timer label floats this far above the overlay's foot (and is 34 high).
+// The timer label floats this far above the overlay's foot (and is 34 high),
+// as the player area's sidebar button does at the other corner: the page
+// ends above the strip they float in, so they never cover a question.
 constexpr int TimerLift = 48;
-constexpr int TimerClearance = TimerLift + 14;
+constexpr int FootStrip = TimerLift + 14;
 
 // The error number handed on when nobody answers the exam check.
 constexpr int NoCheck = -1;
@@ -60,6 +62,7 @@ MExam::MExam(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
+    setViewportMargins(0, 0, 0, FootStrip);
     // The exam page reads in Persian whatever the interface language.
     setLayoutDirection(Qt::RightToLeft);
     QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
@@ -149,7 +152,7 @@ void MExam::Discard()
     if (exam && exam->Running()) {
         exam->SetRunning(false);
         // Abandoned without a result: nothing is left to resume.
-        ExamStore::CloseAttempts();
+        ExamStore::CloseAttempt(examId);
         emit Running(false);
     }
     takeWidget();
@@ -163,8 +166,7 @@ void MExam::Build()
     page = new QWidget;
     page->setStyleSheet(QString::fromLatin1(PageStyle));
     auto* layout = new QVBoxLayout(page);
-    // Room at the foot for the floating timer, so it never covers "End Exam".
-    layout->setContentsMargins(20, 20, 20, TimerClearance);
+    layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(5);
     layout->addWidget(Head());
 
@@ -202,6 +204,7 @@ void MExam::Build()
     empty = Status(QStringLiteral("result"), ExamTexts::NoQuestions());
     for (QLabel* label : {connection, timeUp, result, retake, empty})
         layout->addWidget(label);
+    notice = nullptr;
     layout->addStretch(1);
     setWidget(page);
 
@@ -323,8 +326,8 @@ void MExam::StartExam()
         timer->raise();
         countdown->start();
     }
-    // One attempt runs at a time: one that a crash left open is over now.
-    ExamStore::CloseAttempts();
+    // In place of what a crash may have left of this exam's attempt; one of
+    // another course waits for its own course.
     KeepAttempt();
 }
 
@@ -375,7 +378,7 @@ void MExam::EndExam()
     // after a crash there is either the attempt to resume or its report,
     // never both and never neither.
     Transaction ending;
-    ExamStore::CloseAttempts();
+    ExamStore::CloseAttempt(examId);
     countdown->stop();
     timer->hide();
     block->hide();
@@ -403,6 +406,9 @@ void MExam::EndExam()
             start->show();
         }
     } else {
+        // Pictures that arrived while the attempt ran join the answers shown.
+        for (WQuestion* question : qAsConst(questions))
+            question->ReloadPicture();
         block->setStyleSheet(QString::fromLatin1(AnswersStyle));
         // The answers stay in view, but the attempt is over.
         for (WQuestion* question : qAsConst(questions))
@@ -437,5 +443,26 @@ bool MExam::RetakeTick()
     timeUp->hide();
     retake->hide();
     start->show();
+    return true;
+}
+
+void MExam::PicturesArrived()
+{
+    if (!page || (exam && exam->Running()))
+        return;
+    for (WQuestion* question : qAsConst(questions))
+        question->ReloadPicture();
+}
+
+bool MExam::Beside(QWidget* shown)
+{
+    if (!page || result->isHidden())
+        return false;
+    delete notice;
+    notice = shown;
+    shown->setParent(page);
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    layout->insertWidget(layout->indexOf(result) + 1, shown);
+    shown->show();
     return true;
 }

@@ -55,6 +55,14 @@ public:
     // exam than the attempt's is only shown.
     void Resume(WExam* exam, const ExamStore::Attempt& attempt);
 
+    // Pictures of the course have arrived: a page that no attempt runs on
+    // shows those of its questions that were missing (one that runs keeps
+    // its layout under the learner's hand until the attempt ends).
+    void PicturesArrived();
+    // Shows a notice under the result of the attempt that just ended; false
+    // (and the notice not taken) when the page shows no result.
+    bool Beside(QWidget* notice);
+
     // Both timers tick once a second of exam time; tests may make a tick
     // shorter than a second without changing any count.
     void SetInterval(int milliseconds);
@@ -74,6 +82,8 @@ public:
     QLabel* ResultLabel() const { return result; }
     QLabel* RetakeLabel() const { return retake; }
     QLabel* EmptyLabel() const { return empty; }
+    // The notice shown under the result; none.
+    QWidget* Notice() const { return notice; }
 
 signals:
     // An online exam asks whether it may start now. done takes the reply's
@@ -133,6 +143,7 @@ private:
     QLabel* result = nullptr;
     QLabel* retake = nullptr;
     QLabel* empty = nullptr;
+    QPointer<QWidget> notice;
     QTimer* countdown = nullptr;
     QTimer* retakeTimer = nullptr;
     qint64 counter = 0;

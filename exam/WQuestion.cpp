@@ -1,5 +1,6 @@
 #include "exam/WQuestion.h"
 
+#include "exam/ExamTexts.h"
 #include "exam/LImage.h"
 #include "exam/LabelHtml.h"
 #include "exam/OptionGrid.h"
@@ -42,7 +43,7 @@ QPixmap Picture(const PictureFolder& folder, const QString& name)
 }  // namespace
 
 WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& folder, QWidget* parent)
-    : QWidget(parent), id(JsonRead::Id(question.value(QStringLiteral("_id")))), group(new QButtonGroup(this))
+    : QWidget(parent), id(JsonRead::Id(question.value(QStringLiteral("_id")))), folder(folder), group(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("question"));
     // The page's style sheet draws a border above each question but the first.
@@ -59,16 +60,44 @@ WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& folder
     text->setWordWrap(true);
     layout->addWidget(text);
 
-    // A missing or unreadable picture is left out; the question stays answerable.
-    const QPixmap pixmap = Picture(pictures, JsonRead::String(question.value(QStringLiteral("img"))));
-    if (!pixmap.isNull()) {
-        image = new LImage(this);
-        image->setObjectName(QStringLiteral("image"));
-        image->Picture(pixmap);
-        layout->addWidget(image, 0, Qt::AlignCenter);
-    }
+    pictureName = JsonRead::String(question.value(QStringLiteral("img")));
+    ShowPicture();
 
     AddOptions(JsonRead::Array(question.value(QStringLiteral("opts"))), pictures);
+}
+
+// A picture that is missing or cannot be read says so in its place; the
+// question stays answerable. A name that is no plain file name never names
+// a picture of the folder, and shows nothing.
+void WQuestion::ShowPicture()
+{
+    if (image || !CourseImages::PlainName(pictureName))
+        return;
+    const QPixmap pixmap = Picture(PictureFolder(folder), pictureName);
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    if (pixmap.isNull()) {
+        if (!missing) {
+            missing = new QLabel(ExamTexts::MissingPicture(), this);
+            missing->setObjectName(QStringLiteral("missing"));
+            missing->setWordWrap(true);
+            missing->setAlignment(Qt::AlignCenter);
+            missing->setStyleSheet(QStringLiteral("color: #777; font-size: 13px; border: 1px dashed #AAA; padding: 18px"));
+            column->insertWidget(1, missing);
+        }
+        return;
+    }
+    image = new LImage(this);
+    image->setObjectName(QStringLiteral("image"));
+    image->Picture(pixmap);
+    column->insertWidget(1, image, 0, Qt::AlignCenter);
+    delete missing;
+    missing = nullptr;
+}
+
+void WQuestion::ReloadPicture()
+{
+    if (missing)
+        ShowPicture();
 }
 
 void WQuestion::AddOptions(const QJsonArray& options, const PictureFolder& pictures)

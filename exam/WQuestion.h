@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QWidget>
 
 class QButtonGroup;
-class QDir;
 class QJsonObject;
+class QLabel;
 class LImage;
 class PictureFolder;
 
@@ -35,11 +36,21 @@ public:
     QButtonGroup* Group() const { return group; }
     // The picture, or none when the question has none or it cannot be read.
     LImage* Image() const { return image; }
+    // What stands in for a picture the question names that is not on the
+    // disk (yet) or cannot be read; none otherwise.
+    QLabel* MissingPicture() const { return missing; }
+    // Looks for a missing picture again: shown in place of its stand-in
+    // once it is there.
+    void ReloadPicture();
 
 private:
     void AddOptions(const QJsonArray& options, const PictureFolder& pictures);
+    void ShowPicture();
 
     QByteArray id;
+    QDir folder;
+    QString pictureName;
     QButtonGroup* group;
     LImage* image = nullptr;
+    QLabel* missing = nullptr;
 };

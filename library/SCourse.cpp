@@ -1,5 +1,6 @@
 #include "library/SCourse.h"
 
+#include "app/look/AccessRoles.h"
 #include "app/look/Elision.h"
 #include "controls/BButton.h"
 #include "library/CourseContent.h"
@@ -57,6 +58,8 @@ void SCourse::Load(const QDir& courseFolder, const QJsonObject& info, const QJso
     topLevel.clear();
     Title()->setText(Elision::Elide(info.value(QLatin1String("name")).toString()));
     QWidget* list = NewContent();
+    list->setProperty(AccessRoles::Role, int(QAccessible::Tree));
+    AccessRoles::Built(list);
     auto* layout = new QVBoxLayout(list);
     layout->setContentsMargins(0, 0, 0, 10);
     layout->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "library/SCourses.h"
 
+#include "app/look/AccessRoles.h"
 #include "controls/BButton.h"
 #include "library/CourseContent.h"
 #include "library/CourseProgress.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 SCourses::SCourses(QWidget* parent) : WSPane(parent)
@@ -30,6 +30,8 @@ bool SCourses::Load()
 {
     ResetSearch();
     QWidget* content = NewContent();
+    content->setProperty(AccessRoles::Role, int(QAccessible::List));
+    AccessRoles::Built(content);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(15, 15, 15, 15);
     layout->setSpacing(15);
@@ -44,9 +46,9 @@ bool SCourses::Load()
         connect(course, &WCourse::Open, this, &SCourses::Open);
         connect(course, &WCourse::Continue, this, &SCourses::Continue);
         connect(course, &WCourse::DownloadAll, this, &SCourses::DownloadAll);
-        connect(course, &WCourse::DeletingFiles, this, &SCourses::DeletingFiles);
-        // The tile that asked is deleted by the reload, so it waits a moment.
-        connect(course, &WCourse::Deleted, this, [this] { QTimer::singleShot(1, this, &SCourses::CourseDeleted); });
+        connect(course, &WCourse::DeleteFiles, this, &SCourses::DeleteFiles);
+        connect(course, &WCourse::DeleteCourse, this, &SCourses::DeleteCourse);
+        connect(course, &WCourse::ChangeStorage, this, &SCourses::ChangeStorage);
         layout->addWidget(course);
     }
     if (tiles.isEmpty())

@@ -37,10 +37,10 @@ signals:
     void AddCourse();
     void Downloads();
     void Settings();
-    // A course left the library; the list is to be shown again.
-    void CourseDeleted();
-    // See WCourse::DeletingFiles.
-    void DeletingFiles(const QByteArray& lid, const QByteArray& cid, const QVector<QByteArray>& mids);
+    // See WCourse::DeleteFiles, DeleteCourse and ChangeStorage.
+    void DeleteFiles(const QByteArray& lid, const QByteArray& cid);
+    void DeleteCourse(const QByteArray& lid, const QByteArray& cid);
+    void ChangeStorage(const QByteArray& lid, const QByteArray& cid, const QString& path);
     void DbFailed(const QSqlError& error);
 
 private:

@@ -6,6 +6,7 @@
 #include "library/RowPress.h"
 #include "library/RowText.h"
 #include "library/SearchFilter.h"
+#include "library/WSegHead.h"
 #include "library/WSegment.h"
 #include "library/WShare.h"
 
@@ -96,6 +97,11 @@ void WContent::ShowDescription(bool on)
     }
     if (description)
         description->setVisible(on);
+}
+
+QWidget* WContent::Outward()
+{
+    return segment ? segment->Head() : nullptr;
 }
 
 bool WContent::Search(const QString& query)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/ContentRow.h"
+#include "library/TreeRow.h"
 #include "library/WSearch.h"
 
 class QHBoxLayout;
@@ -15,7 +16,7 @@ class WShare;
 // A left click or Enter asks item activation for the row; the keyboard
 // reaches the row with Tab and the arrows, never with a click. The plain data it shows is
 // its row.
-class WContent : public WSearch {
+class WContent : public WSearch, public TreeRow {
     Q_OBJECT
 
 public:
@@ -43,6 +44,10 @@ public:
     QLabel* DoneMark() const { return mark; }
 
     bool Search(const QString& query) override;
+    // An item is a leaf of the content tree: Left (Right, right to left)
+    // goes to its segment's heading.
+    QWidget* Inward() override { return nullptr; }
+    QWidget* Outward() override;
 
 signals:
     void Clicked(WContent* row);

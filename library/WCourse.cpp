@@ -3,9 +3,6 @@
 #include "app/look/AccessRoles.h"
 #include "app/look/Elision.h"
 #include "app/look/WDialog.h"
-#include "library/CourseContent.h"
-#include "library/CourseFiles.h"
-#include "library/DeleteFailure.h"
 #include "library/FolderChoice.h"
 #include "library/RowPress.h"
 #include "library/RowText.h"
@@ -14,13 +11,12 @@
 #include "library/WAction.h"
 #include "library/WShare.h"
 #include "net/ServerAddress.h"
-#include "store/ProgressStore.h"
-#include "store/Transaction.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -65,6 +61,30 @@ WCourse::WCourse(const CourseStore::Tile& tile, const CourseProgress::Summary& p
     CheckStorage();
     AddProgress(progress);
     AccessRoles::Built(this);
+}
+
+WCourse::~WCourse()
+{
+    ClosePopups();
+}
+
+// Whatever the tile asked stays with the tile: nothing acts for a course
+// list that is no longer on screen.
+void WCourse::ClosePopups()
+{
+    if (menu)
+        menu->close();
+    if (confirmation) {
+        confirmation->hide();
+        confirmation->deleteLater();
+    }
+    confirmation = nullptr;
+}
+
+void WCourse::hideEvent(QHideEvent* event)
+{
+    ClosePopups();
+    QWidget::hideEvent(event);
 }
 
 void WCourse::AddProgress(const CourseProgress::Summary& progress)
@@ -120,7 +140,7 @@ QMenu* WCourse::BuildMenu()
     add(tr("Support Page"), &WCourse::SupportPage);
     add(tr("Download All"), &WCourse::AskDownloadAll);
     add(tr("Show Storage Location"), &WCourse::ShowStorage);
-    add(tr("Change Storage Location"), &WCourse::ChangeStorage);
+    add(tr("Change Storage Location"), &WCourse::AskStorage);
     add(tr("Delete Files"), &WCourse::ConfirmDeleteFiles);
     add(tr("Delete Course"), &WCourse::ConfirmDeleteCourse);
     return menu;
@@ -128,9 +148,12 @@ QMenu* WCourse::BuildMenu()
 
 void WCourse::Menu(const QPoint& point)
 {
-    QMenu* menu = BuildMenu();
-    menu->exec(point);
-    menu->deleteLater();
+    const QPointer<QMenu> open = BuildMenu();
+    menu = open;
+    open->exec(point);
+    // The tile, and the menu with it, may have gone while the menu ran.
+    if (open)
+        open->deleteLater();
 }
 
 void WCourse::AskDownloadAll()
@@ -148,54 +171,42 @@ void WCourse::ShowStorage()
     StorageView::Show(window(), path);
 }
 
-void WCourse::ChangeStorage()
+void WCourse::AskStorage()
 {
+    const QPointer<WCourse> self(this);
     const QString chosen = FolderChoice::Ask(window(), tr("Choose New Location"), path);
-    if (chosen.isEmpty())
+    // The tile may have gone with the list while the chooser was open.
+    if (chosen.isEmpty() || !self || !isVisible())
         return;
-    // Files are not moved; the tile keeps the new folder even when the
-    // update fails, as the user sees it chosen.
-    path = chosen;
-    CourseStore::SetPath(lid, cid, path);
-    CheckStorage();
+    emit ChangeStorage(lid, cid, chosen);
 }
 
+// One confirmation at a time: a new one takes the place of the last.
 void WCourse::Confirm(const QString& message, const QString& action, std::function<void()> confirmed)
 {
-    auto* dialog = new WDialog(window());
-    dialog->AddButton(tr("Cancel"), nullptr);
-    dialog->AddButton(action, std::move(confirmed));
-    dialog->SetText(message, true);
+    ClosePopups();
+    confirmation = new WDialog(window());
+    confirmation->AddButton(tr("Cancel"), nullptr);
+    confirmation->AddButton(action, std::move(confirmed));
+    confirmation->SetText(message, true);
 }
 
 void WCourse::ConfirmDeleteFiles()
 {
-    Confirm(tr("Delete %1 Files?").arg(lowerTitle.toHtmlEscaped()), tr("Delete Files"), [this] { DeleteFiles(); });
-}
-
-void WCourse::DeleteFiles()
-{
-    QJsonObject info;
-    QJsonArray items;
-    if (const auto course = CourseStore::Find(lid, cid)) {
-        info = QJsonDocument::fromJson(course->info).object();
-        items = QJsonDocument::fromJson(course->data).array();
-    }
-    const QVector<QByteArray> media = CourseContent::MediaIds(items);
-    emit DeletingFiles(lid, cid, media);
-    DeleteFailure::Show(window(), CourseFiles::Delete(path, media, CourseFiles::Pictures(info, items)));
+    Confirm(tr("Delete %1 Files?").arg(lowerTitle.toHtmlEscaped()), tr("Delete Files"),
+            [self = QPointer<WCourse>(this)] {
+                if (self)
+                    emit self->DeleteFiles(self->lid, self->cid);
+            });
 }
 
 void WCourse::ConfirmDeleteCourse()
 {
-    Confirm(tr("Delete %1 Course?").arg(lowerTitle.toHtmlEscaped()), tr("Delete Course"), [this] {
-        // What the learner did of the course goes with it; its files stay.
-        Transaction deleting;
-        CourseStore::Delete(lid, cid);
-        ProgressStore::Forget(lid, cid);
-        deleting.Commit();
-        emit Deleted();
-    });
+    Confirm(tr("Delete %1 Course?").arg(lowerTitle.toHtmlEscaped()), tr("Delete Course"),
+            [self = QPointer<WCourse>(this)] {
+                if (self)
+                    emit self->DeleteCourse(self->lid, self->cid);
+            });
 }
 
 bool WCourse::event(QEvent* event)

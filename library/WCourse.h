@@ -3,6 +3,7 @@
 #include "library/CourseProgress.h"
 #include "store/CourseStore.h"
 
+#include <QPointer>
 #include <QVector>
 #include <QWidget>
 #include <functional>
@@ -10,18 +11,23 @@
 class QLabel;
 class QMenu;
 class QPushButton;
+class WDialog;
 class WShare;
 
 // A course tile of the course list: title, description, when its storage
 // folder is missing or read-only a warning, and once the course has shown
 // items, how many of them the learner has done, with "Continue" when it has
 // a last item to go back to. A left click asks to open the course; a right
-// click or a tap-and-hold opens its management menu.
+// click or a tap-and-hold opens its management menu. What the menu changes
+// is asked of the main window with the course's identifiers, never done by
+// the tile; its menu and confirmations close when the tile is hidden or goes
+// with the course list.
 class WCourse : public QWidget {
     Q_OBJECT
 
 public:
     WCourse(const CourseStore::Tile& tile, const CourseProgress::Summary& progress, QWidget* parent = nullptr);
+    ~WCourse() override;
 
     const QByteArray& Lid() const { return lid; }
     const QByteArray& Cid() const { return cid; }
@@ -47,26 +53,27 @@ signals:
     void Continue(const QByteArray& lid, const QByteArray& cid);
     // "Download All" of the course.
     void DownloadAll(const QByteArray& lid, const QByteArray& cid);
-    // The course row is gone from the library.
-    void Deleted();
-    // The files of these media items of the course are about to be deleted:
-    // whatever writes them lets go of them before the emit returns.
-    void DeletingFiles(const QByteArray& lid, const QByteArray& cid, const QVector<QByteArray>& mids);
+    // Confirmed: the course's files are to be deleted, or the course.
+    void DeleteFiles(const QByteArray& lid, const QByteArray& cid);
+    void DeleteCourse(const QByteArray& lid, const QByteArray& cid);
+    // A new storage folder was chosen for the course.
+    void ChangeStorage(const QByteArray& lid, const QByteArray& cid, const QString& path);
 
 protected:
     bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void SupportPage();
     void AskDownloadAll();
     void ShowStorage();
-    void ChangeStorage();
+    void AskStorage();
     void ConfirmDeleteFiles();
-    void DeleteFiles();
     void ConfirmDeleteCourse();
     void CheckStorage();
     void AddProgress(const CourseProgress::Summary& progress);
     void Confirm(const QString& message, const QString& action, std::function<void()> confirmed);
+    void ClosePopups();
 
     QByteArray lid;
     QByteArray cid;
@@ -80,4 +87,6 @@ private:
     WShare* line = nullptr;
     QLabel* count = nullptr;
     QPushButton* continueButton = nullptr;
+    QPointer<QMenu> menu;
+    QPointer<WDialog> confirmation;
 };

@@ -6,7 +6,9 @@
 #include "controls/BButton.h"
 #include "library/RowPress.h"
 #include "library/RowText.h"
+#include "library/WSegment.h"
 
+#include <QAccessible>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,12 +47,36 @@ WSegHead::WSegHead(const QString& title, QWidget* parent) : QWidget(parent)
     layout->addWidget(count);
     layout->addWidget(download);
     layout->addWidget(arrow);
+    setProperty(AccessRoles::Expanded, false);
     AccessRoles::Built(this);
 }
 
-void WSegHead::SetArrow(bool open)
+void WSegHead::SetArrow(bool on)
 {
-    arrow->setPixmap(Icons::Get(open ? QStringLiteral("dw") : QStringLiteral("uw")));
+    arrow->setPixmap(Icons::Get(on ? QStringLiteral("dw") : QStringLiteral("uw")));
+    if (on == open)
+        return;
+    open = on;
+    // Told as the node's state, read through the "expanded" property.
+    setProperty(AccessRoles::Expanded, open);
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+// The heading is its segment's node.
+QWidget* WSegHead::Inward()
+{
+    auto* segment = qobject_cast<WSegment*>(parentWidget());
+    return segment ? segment->Inward() : nullptr;
+}
+
+QWidget* WSegHead::Outward()
+{
+    auto* segment = qobject_cast<WSegment*>(parentWidget());
+    return segment ? segment->Outward() : nullptr;
 }
 
 void WSegHead::SetCount(int done, int total)

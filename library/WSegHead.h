@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/TreeRow.h"
+
 #include <QWidget>
 
 class BButton;
@@ -10,8 +12,9 @@ class QLabel;
 // done, a button that asks to download all its media items (for a segment
 // that has any), and an arrow that shows whether the segment is open. It
 // cannot be clicked (nor opened with Enter) while the segment holds the
-// current item.
-class WSegHead : public QWidget {
+// current item. To the keyboard and to assistive technology it is a node
+// of the content tree that tells whether it is open.
+class WSegHead : public QWidget, public TreeRow {
     Q_OBJECT
 
 public:
@@ -30,6 +33,10 @@ public:
     QLabel* Count() const { return count; }
     BButton* DownloadButton() const { return download; }
     double ArrowOpacity() const;
+    bool IsOpen() const { return open; }
+
+    QWidget* Inward() override;
+    QWidget* Outward() override;
 
 signals:
     void Clicked();
@@ -46,4 +53,5 @@ private:
     QLabel* arrow;
     QGraphicsOpacityEffect* fade;
     bool clickable = true;
+    bool open = false;
 };

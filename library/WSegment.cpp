@@ -72,6 +72,26 @@ void WSegment::SetHoldsCurrent(bool on)
         SetOpen(true);
 }
 
+QWidget* WSegment::Inward()
+{
+    if (!open) {
+        SetOpen(true);
+        return nullptr;
+    }
+    for (WContent* row : qAsConst(rows)) {
+        if (row->isVisible())
+            return row;
+    }
+    return nullptr;
+}
+
+QWidget* WSegment::Outward()
+{
+    if (open && !holdsCurrent)
+        SetOpen(false);
+    return nullptr;
+}
+
 void WSegment::Toggle()
 {
     SetOpen(!open);

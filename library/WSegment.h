@@ -37,6 +37,11 @@ public:
     bool HoldsCurrent() const { return holdsCurrent; }
     // Called by its rows when one of them becomes current or stops being so.
     void SetHoldsCurrent(bool on);
+    // The keyboard on the heading (see TreeRow): a closed segment opens, an
+    // open one hands over its first row shown; an open one closes unless it
+    // holds the current item.
+    QWidget* Inward();
+    QWidget* Outward();
 
     // Searches every row; the segment stays when the query is empty, when
     // a row matched, or when its own title or description holds the query.

@@ -52,7 +52,9 @@ WSide::WSide(QNetworkAccessManager& network, QWidget* parent) : QFrame(parent)
     connect(courses, &SCourses::Continue, this, &WSide::Continue);
     connect(courses, &SCourses::DownloadAll, this, &WSide::DownloadAll);
     connect(courses, &SCourses::DbFailed, this, &WSide::DbFailed);
-    connect(courses, &SCourses::CourseDeleted, this, &WSide::ShowCourses);
+    connect(courses, &SCourses::DeleteFiles, this, &WSide::DeleteCourseFiles);
+    connect(courses, &SCourses::DeleteCourse, this, &WSide::DeleteCourse);
+    connect(courses, &SCourses::ChangeStorage, this, &WSide::ChangeStorage);
     connect(courses, &SCourses::AddCourse, this, &WSide::AskCourseLink);
     connect(courses, &SCourses::Downloads, this, &WSide::ShowDownloads);
     connect(courses, &SCourses::Settings, this, &WSide::ShowSettings);
@@ -80,8 +82,6 @@ void WSide::Build()
     connect(settings, &SSettings::Changed, this, &WSide::SettingChanged);
     connect(settings, &SSettings::Restart, this, &WSide::Restart);
     connect(settings, &SSettings::ResetDatabase, this, &WSide::ResetDatabase);
-    // Direct: the worker has let go of the files before the tile deletes them.
-    connect(courses, &SCourses::DeletingFiles, &downloads->Queue(), &DownloadQueue::Forget, Qt::DirectConnection);
     connect(course->Back(), &QPushButton::clicked, this, &WSide::CloseCourse);
     connect(course, &SCourse::Activate, this, &WSide::Activate);
     connect(course, &SCourse::AddDownload, this, &WSide::AddDownload);

@@ -77,6 +77,11 @@ signals:
     // whole open course (-1).
     void DownloadOpen(int segment);
     void DeleteFiles(WMedia* item);
+    // A course tile's confirmed "Delete Files" and "Delete Course", and its
+    // chosen storage folder.
+    void DeleteCourseFiles(const QByteArray& lid, const QByteArray& cid);
+    void DeleteCourse(const QByteArray& lid, const QByteArray& cid);
+    void ChangeStorage(const QByteArray& lid, const QByteArray& cid, const QString& path);
     // The main area is to return to its logo view (before the download list
     // or the settings are shown).
     void Logo();

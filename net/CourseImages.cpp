@@ -65,8 +65,13 @@ bool CourseImages::Keep(QNetworkReply& reply, QSaveFile& file)
     return true;
 }
 
-void CourseImages::Images(const QJsonArray& items)
+void CourseImages::Images(const QJsonArray& items, std::function<void()> arrived)
 {
-    for (const QString& name : CourseContent::ImageNames(items))
-        Image(name, nullptr);
+    for (const QString& name : CourseContent::ImageNames(items)) {
+        // Only a picture that was not there before arrives.
+        if (!arrived || QFile::exists(folder.filePath(name)))
+            Image(name, nullptr);
+        else
+            Image(name, arrived);
+    }
 }

@@ -18,8 +18,9 @@ public:
     // Makes sure one picture is present, then calls done (also when it failed).
     // Names that are not plain file names are never fetched.
     void Image(const QString& name, std::function<void()> done);
-    // Fetches every picture an item array names, depth first.
-    void Images(const QJsonArray& items);
+    // Fetches every picture an item array names, depth first; arrived is
+    // called each time the fetch of a picture that was missing has ended.
+    void Images(const QJsonArray& items, std::function<void()> arrived = nullptr);
 
     // A file name of its own: no folder part, no drive or resource prefix
     // (":" is no file name character on Windows and makes Qt read a

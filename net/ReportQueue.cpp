@@ -20,11 +20,30 @@ void ReportQueue::Upload(int n, const QByteArray& data, bool queueOnly, const QB
         Send(n, data);
         return;
     }
-    const QByteArray body = ServerAddress::Body(109 - n, lid + cid + data);
+    const QByteArray body = Body(n, data, lid, cid);
     // A report that could not be stored is still sent once, under id 0.
     const qint64 id = UploadStore::Add(body);
     if (!queueOnly)
         Send(id, body);
+}
+
+QByteArray ReportQueue::Body(int n, const QByteArray& data, const QByteArray& lid, const QByteArray& cid)
+{
+    return ServerAddress::Body(109 - n, lid + cid + data);
+}
+
+qint64 ReportQueue::Keep(qint64 kept, int n, const QByteArray& data, const QByteArray& lid, const QByteArray& cid)
+{
+    const QByteArray body = Body(n, data, lid, cid);
+    if (kept == 0)
+        return UploadStore::Add(body);
+    UploadStore::Replace(kept, body);
+    return kept;
+}
+
+void ReportQueue::Send(qint64 kept, int n, const QByteArray& data, const QByteArray& lid, const QByteArray& cid)
+{
+    Send(kept, Body(n, data, lid, cid));
 }
 
 void ReportQueue::ResendUploads()

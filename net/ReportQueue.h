@@ -18,8 +18,17 @@ public:
                 const QByteArray& cid = QByteArray());
     // Sends every stored report.
     void ResendUploads();
+    // A report still being made (the viewing report of a play): stored in
+    // place of what was stored of it before (kept: its row, 0 for none yet)
+    // and not sent. Its row: the kept one when it could not be rewritten,
+    // 0 when none could be stored.
+    qint64 Keep(qint64 kept, int n, const QByteArray& data, const QByteArray& lid, const QByteArray& cid);
+    // Sends a report as it was kept in that row; the row goes once the
+    // server took it.
+    void Send(qint64 kept, int n, const QByteArray& data, const QByteArray& lid, const QByteArray& cid);
 
 private:
+    static QByteArray Body(int n, const QByteArray& data, const QByteArray& lid, const QByteArray& cid);
     void Send(qint64 id, const QByteArray& body);
 
     QNetworkAccessManager& network;

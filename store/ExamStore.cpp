@@ -56,14 +56,26 @@ bool ExamStore::SetRetakeFrom(const QByteArray& examId, qint64 from, qint64 impo
     return query.exec();
 }
 
-std::optional<ExamStore::Attempt> ExamStore::OpenAttempt()
+QVector<ExamStore::Attempt> ExamStore::OpenAttempts()
 {
+    QVector<Attempt> attempts;
     QSqlQuery query;
     query.prepare(QStringLiteral("SELECT id, num, buf FROM metas WHERE key=?"));
     query.addBindValue(MetaKeys::Attempt);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
-    return ReadAttempt(query.value(0).toByteArray(), query.value(1).toLongLong(), query.value(2).toByteArray());
+    if (!query.exec())
+        return attempts;
+    while (query.next())
+        attempts.append(ReadAttempt(query.value(0).toByteArray(), query.value(1).toLongLong(), query.value(2).toByteArray()));
+    return attempts;
+}
+
+std::optional<ExamStore::Attempt> ExamStore::OpenAttempt(const QByteArray& lid, const QByteArray& cid)
+{
+    for (const Attempt& attempt : OpenAttempts()) {
+        if (attempt.lid == lid && attempt.cid == cid)
+            return attempt;
+    }
+    return std::nullopt;
 }
 
 bool ExamStore::KeepAttempt(const Attempt& attempt)
@@ -77,10 +89,11 @@ bool ExamStore::KeepAttempt(const Attempt& attempt)
     return query.exec();
 }
 
-bool ExamStore::CloseAttempts()
+bool ExamStore::CloseAttempt(const QByteArray& examId)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("DELETE FROM metas WHERE key=?"));
+    query.prepare(QStringLiteral("DELETE FROM metas WHERE id=? AND key=?"));
+    query.addBindValue(examId);
     query.addBindValue(MetaKeys::Attempt);
     return query.exec();
 }

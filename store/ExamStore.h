@@ -10,7 +10,9 @@
 // then (seconds), in the metas row of the exam's identifier with key 0; and
 // the attempt in progress, kept as it goes so that it outlasts a crash, in
 // the metas row of its exam's identifier (MetaKeys::Attempt; seconds left in
-// num, the course and the answers in buf). At most one attempt is open.
+// num, the course and the answers in buf). An attempt is kept until it ends
+// or goes on: one whose course cannot be opened waits for that course, so
+// attempts of several courses may be kept at once, one per exam.
 class ExamStore {
 public:
     struct Attempt {
@@ -30,11 +32,13 @@ public:
     // false when the row could not be written.
     static bool SetRetakeFrom(const QByteArray& examId, qint64 from, qint64 imposedSeconds);
 
-    // The attempt left open by a program that ended while it ran; none when
-    // there is none (or it cannot be read).
-    static std::optional<Attempt> OpenAttempt();
+    // The attempts left open by a program that ended while they ran; none
+    // when there is none (or they cannot be read).
+    static QVector<Attempt> OpenAttempts();
+    // The one kept for a course; none when it has none.
+    static std::optional<Attempt> OpenAttempt(const QByteArray& lid, const QByteArray& cid);
     // Keeps the attempt as it is now, in place of what was kept of it before.
     static bool KeepAttempt(const Attempt& attempt);
-    // Forgets every open attempt.
-    static bool CloseAttempts();
+    // Forgets the attempt kept of an exam.
+    static bool CloseAttempt(const QByteArray& examId);
 };

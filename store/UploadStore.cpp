@@ -12,6 +12,15 @@ qint64 UploadStore::Add(const QByteArray& body)
     return query.lastInsertId().toLongLong();
 }
 
+bool UploadStore::Replace(qint64 id, const QByteArray& body)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("UPDATE uploads SET body = ? WHERE id = ?"));
+    query.addBindValue(body);
+    query.addBindValue(id);
+    return query.exec();
+}
+
 QVector<UploadStore::Upload> UploadStore::All()
 {
     QVector<Upload> uploads;

@@ -14,6 +14,8 @@ public:
 
     // Queues a report's body; the new row's id, 0 when it could not be stored.
     static qint64 Add(const QByteArray& body);
+    // Rewrites a queued report's body; false when the statement failed.
+    static bool Replace(qint64 id, const QByteArray& body);
     // Every queued report; none when the table cannot be read.
     static QVector<Upload> All();
     // false when the statement failed.

@@ -7,6 +7,9 @@
 #include "app/look/WDialog.h"
 #include "controls/BButton.h"
 #include "downloads/SDownloads.h"
+#include "library/CourseContent.h"
+#include "library/CourseFiles.h"
+#include "library/CourseRemoval.h"
 #include "library/FolderChoice.h"
 #include "library/SCourses.h"
 #include "library/SWelcome.h"
@@ -18,12 +21,14 @@
 #include "library/WatchedSeconds.h"
 #include "settings/SSettings.h"
 #include "store/CourseStore.h"
+#include "store/ExamStore.h"
 #include "store/PictureStore.h"
 #include "store/ProgressStore.h"
 #include "store/UserStates.h"
 #include "support/SideFixture.h"
 #include "support/UrlCatcher.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -32,12 +37,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QScrollArea>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -285,36 +292,33 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), Folder("gone"));
     }
 
+    // The tile asks the main window for a new folder with its course's
+    // identifiers; a cancelled chooser asks nothing.
     void changeStorageLocation()
     {
         QDir().mkpath(Folder("old"));
-        Write(Folder("old") + "/c0ffee000000000000000003.mave");
         SideFixture::AddCourse(Lid, Cid(1), Folder("old"), Info("Moving"), 1);
-        Side();
-        QString asked;
+        WSide& area = Side();
+        QSignalSpy asked(&area, &WSide::ChangeStorage);
+        QString shown;
         FolderChoice::Install([&](QWidget*, const QString& title, const QString& start) {
-            asked = title + "|" + start;
+            shown = title + "|" + start;
             return QString();
         });
         std::unique_ptr<QMenu> menu(Tile(Cid(1))->BuildMenu());
         Choose(menu.get(), "Change Storage Location");
-        QCOMPARE(asked, "Choose New Location|" + Folder("old"));
-        QCOMPARE(Tile(Cid(1))->Path(), Folder("old"));
-        QSqlQuery path("SELECT path FROM courses");
-        QVERIFY(path.next());
-        QCOMPARE(path.value(0).toString(), Folder("old"));
+        QCOMPARE(shown, "Choose New Location|" + Folder("old"));
+        QCOMPARE(asked.size(), 0);
 
         FolderChoice::Install([&](QWidget*, const QString&, const QString&) { return Folder("new"); });
         Choose(menu.get(), "Change Storage Location");
-        QCOMPARE(Tile(Cid(1))->Path(), Folder("new"));
-        QSqlQuery changed("SELECT path FROM courses");
-        QVERIFY(changed.next());
-        QCOMPARE(changed.value(0).toString(), Folder("new"));
-        // Files are not moved; the new folder does not exist yet.
-        QVERIFY(QFile::exists(Folder("old") + "/c0ffee000000000000000003.mave"));
-        QVERIFY(Tile(Cid(1))->Warning()->isVisible());
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first(), (QVariantList{Lid, Cid(1), Folder("new")}));
     }
 
+    // "Delete Files" is asked with the course's identifiers once confirmed;
+    // what goes is the course's own media files and the pictures the
+    // program fetched: the user's files and the folder stay.
     void deleteFilesKeepsTheUsersFile()
     {
         const QString folder = Folder("mixed");
@@ -334,26 +338,68 @@ private slots:
                                QJsonDocument(course.value("info").toObject()).toJson(QJsonDocument::Compact),
                                QJsonDocument(course.value("data").toArray()).toJson(QJsonDocument::Compact), 1);
         QVERIFY(ProgressStore::SetOpened(Lid, Cid(1), QByteArray::fromHex("c0ffee000000000000000001")));
-        Side();
+        WSide& area = Side();
+        QSignalSpy asked(&area, &WSide::DeleteCourseFiles);
         std::unique_ptr<QMenu> menu(Tile(Cid(1))->BuildMenu());
         Choose(menu.get(), "Delete Files");
         QCOMPARE(SideFixture::Dialogs().size(), 1);
         WDialog* confirm = SideFixture::Dialogs().first();
         QCOMPARE(SideFixture::Message(confirm), QStringLiteral("<div>Delete practical course making Files?</div>"));
         QVERIFY(SideFixture::Press(confirm, "Cancel"));
-        QVERIFY(QFile::exists(folder + "/c0ffee000000000000000003.mave"));
+        QCOMPARE(asked.size(), 0);
 
         Choose(menu.get(), "Delete Files");
         QVERIFY(SideFixture::Press(SideFixture::Dialogs().last(), "Delete Files"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first(), (QVariantList{Lid, Cid(1)}));
+        QVERIFY(SideFixture::Dialogs().isEmpty());
+
+        const CourseRemoval::Files files = CourseRemoval::FilesOf(Lid, Cid(1));
+        QCOMPARE(files.folder, folder);
+        CourseFiles::Delete(files.folder, files.media, files.pictures);
         QDir dir(folder);
         QCOMPARE(dir.entryList(QDir::Files), QStringList{"my thesis.docx"});
         QCOMPARE(QDir(folder + "/data").entryList(QDir::Files), (QStringList{"podcast.png", "scan.png"}));
         QCOMPARE(SideFixture::Count("courses"), 1);
         // What the learner did of the course is not a file.
         QCOMPARE(SideFixture::Count("progress"), 1);
-        QVERIFY(SideFixture::Dialogs().isEmpty());
     }
 
+    // Files another course of the library keeps in the same folder (by any
+    // spelling of its path) are not this course's to delete.
+    void filesOfAnotherCourseInTheFolderStay()
+    {
+        const QJsonObject course = SideFixture::Course();
+        const QJsonArray items = course.value("data").toArray();
+        const QByteArray data = QJsonDocument(items).toJson(QJsonDocument::Compact);
+        const QByteArray info = QJsonDocument(course.value("info").toObject()).toJson(QJsonDocument::Compact);
+        QDir().mkpath(Folder("shared"));
+        SideFixture::AddCourse(Lid, Cid(1), Folder("shared"), info, data, 2);
+        // The other course lists the first media item and names one picture of the first.
+        QJsonArray first{items.at(0)};
+        for (const QJsonValue& item : items) {
+            if (!CourseContent::MediaIds(QJsonArray{item}).isEmpty()) {
+                first = QJsonArray{item};
+                break;
+            }
+        }
+        const QByteArray kept = CourseContent::MediaIds(first).value(0);
+        SideFixture::AddCourse(Lid, Cid(2), Folder("shared") + "/./", QByteArray("{\"img\":\"cover.png\"}"),
+                               QJsonDocument(first).toJson(QJsonDocument::Compact), 1);
+        SideFixture::AddCourse(Lid, Cid(3), Folder("elsewhere"), info, data, 0);
+
+        const CourseRemoval::Files files = CourseRemoval::FilesOf(Lid, Cid(1));
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(!files.media.contains(kept));
+        QCOMPARE(files.media.size(), CourseContent::MediaIds(items).size() - 1);
+        QVERIFY(!files.pictures.contains("cover.png"));
+        QVERIFY(files.pictures.contains("hello.png"));
+        // A course in a folder of its own shares nothing.
+        QCOMPARE(CourseRemoval::FilesOf(Lid, Cid(3)).media, CourseContent::MediaIds(items));
+    }
+
+    // "Delete Course" is asked once confirmed; it takes the course's row, its
+    // progress and an attempt kept of it, and leaves its files and other rows.
     void deleteCourseKeepsFilesAndOtherRows()
     {
         Write(Folder("kept") + "/c0ffee000000000000000003.mave");
@@ -370,13 +416,18 @@ private slots:
             QVERIFY(ProgressStore::SetOpened(Lid, Cid(course), QByteArray(12, '\x01')));
             QVERIFY(ProgressStore::SetSeen(Lid, Cid(course), QByteArray(12, '\x03'), "seen"));
         }
+        QVERIFY(ExamStore::KeepAttempt({Lid, Cid(1), QByteArray(12, '\x0e'), {1, -1}, 30}));
 
         WSide& area = Side();
-        // The menus belong to their tiles, which the reload deletes.
+        QSignalSpy asked(&area, &WSide::DeleteCourse);
         Choose(Tile(Cid(1))->BuildMenu(), "Delete Course");
         QCOMPARE(SideFixture::Message(SideFixture::Dialogs().first()),
                  QStringLiteral("<div>Delete leaving Course?</div>"));
         QVERIFY(SideFixture::Press(SideFixture::Dialogs().first(), "Delete Course"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first(), (QVariantList{Lid, Cid(1)}));
+
+        QVERIFY(CourseRemoval::Course(Lid, Cid(1)));
         QCOMPARE(SideFixture::Count("courses"), 1);
         QCOMPARE(SideFixture::Count("downloads"), 1);
         QCOMPARE(SideFixture::Count("metas"), 1);
@@ -385,15 +436,43 @@ private slots:
         QCOMPARE(ProgressStore::Course(Lid, Cid(1)).size(), 0);
         QCOMPARE(ProgressStore::Course(Lid, Cid(2)).size(), 2);
         QVERIFY(QFile::exists(Folder("kept") + "/c0ffee000000000000000003.mave"));
-        // The list is rebuilt a moment later, without the course.
-        QTRY_COMPARE(Tiles().size(), 1);
+        area.ShowCourses();
+        QCOMPARE(Tiles().size(), 1);
         QCOMPARE(Tiles().first()->Cid(), Cid(2));
+    }
 
-        // Deleting the last course leads to the welcome screen.
-        Choose(Tiles().first()->BuildMenu(), "Delete Course");
-        QVERIFY(SideFixture::Press(SideFixture::Dialogs().first(), "Delete Course"));
-        QTRY_VERIFY(area.Welcome()->isVisible());
-        QVERIFY(!area.Courses()->isVisible());
+    // A tile's menu and confirmation do not outlive the list: hidden or
+    // rebuilt, they close and ask nothing.
+    void tilePopupsCloseWithTheList()
+    {
+        SideFixture::AddCourse(Lid, Cid(1), Folder("one"), Info("One"), 1);
+        WSide& area = Side();
+        QSignalSpy asked(&area, &WSide::DeleteCourse);
+        Choose(Tile(Cid(1))->BuildMenu(), "Delete Course");
+        QPointer<WDialog> confirmation = SideFixture::Dialogs().last();
+        area.ShowSettings();
+        QVERIFY(!confirmation || !confirmation->isVisible());
+
+        area.ShowCourses();
+        Choose(Tile(Cid(1))->BuildMenu(), "Delete Course");
+        confirmation = SideFixture::Dialogs().last();
+        area.ShowCourses();
+        QVERIFY(!confirmation || !confirmation->isVisible());
+        QTRY_VERIFY(!confirmation);
+        QCOMPARE(asked.size(), 0);
+
+        // A menu open on a tile closes when the list is rebuilt under it.
+        bool closed = false;
+        QTimer::singleShot(50, &area, [&area, &closed] {
+            area.ShowCourses();
+            closed = !QApplication::activePopupWidget();
+        });
+        QTimer::singleShot(3000, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        Tile(Cid(1))->Menu(QPoint(10, 10));
+        QVERIFY(closed);
     }
 
     // Each tile shows how many of its course's shown items the learner has

@@ -528,6 +528,7 @@ private slots:
         settings.online = true;
         const auto row = ExamFixture::Row(ExamFixture::Item(ExamFixture::ExamId(1), settings));
         MExam overlay;
+        overlay.resize(650, 560);
         overlay.Show(row.get());
         Click(overlay.StartButton());
         QVERIFY(overlay.ConnectionLabel()->isVisible());
@@ -710,22 +711,22 @@ private slots:
             overlay->Show(row.get());
             Click(overlay->StartButton());
             QTRY_VERIFY_WITH_TIMEOUT(Running(*overlay), 20000);
-            std::optional<ExamStore::Attempt> open = ExamStore::OpenAttempt();
+            std::optional<ExamStore::Attempt> open = ExamStore::OpenAttempt(lid, cid);
             QVERIFY(open);
             QCOMPARE(open->answers, QVector<int>({-1, -1, -1}));
             Answer(*overlay, {2, -1, 0});
-            open = ExamStore::OpenAttempt();
+            open = ExamStore::OpenAttempt(lid, cid);
             QVERIFY(open);
             QCOMPARE(open->answers, QVector<int>({2, -1, 0}));
             // Time left is kept every five seconds of the countdown.
             overlay->SetInterval(5);
-            const auto left = [] { return ExamStore::OpenAttempt().value_or(ExamStore::Attempt{}).secondsLeft; };
+            const auto left = [this] { return ExamStore::OpenAttempt(lid, cid).value_or(ExamStore::Attempt{}).secondsLeft; };
             QTRY_VERIFY_WITH_TIMEOUT(left() > 0 && left() <= 40, 20000);
             kept = left();
             QCOMPARE(kept % 5, 0);
         }  // killed: the overlay goes without the attempt ending
         Restart();
-        const std::optional<ExamStore::Attempt> open = ExamStore::OpenAttempt();
+        const std::optional<ExamStore::Attempt> open = ExamStore::OpenAttempt(lid, cid);
         QVERIFY(open);
         QCOMPARE(open->lid, lid);
         QCOMPARE(open->cid, cid);
@@ -737,7 +738,7 @@ private slots:
         const auto row = ExamFixture::Row(item);
         auto overlay = Overlay();
         bool closedFirst = false;
-        connect(overlay.get(), &MExam::Done, this, [&closedFirst] { closedFirst = !ExamStore::OpenAttempt(); });
+        connect(overlay.get(), &MExam::Done, this, [this, &closedFirst] { closedFirst = !ExamStore::OpenAttempt(lid, cid); });
         overlay->Resume(row.get(), *open);
         QVERIFY(Running(*overlay));
         QCOMPARE(checks, checksBefore);
@@ -746,13 +747,13 @@ private slots:
         QVERIFY(overlay->TimerLabel()->isVisible());
         QCOMPARE(overlay->TimerLabel()->text(), ExamTexts::Clock(kept));
         Answer(*overlay, {-1, 0, -1});
-        QCOMPARE(ExamStore::OpenAttempt().value_or(ExamStore::Attempt{}).answers, QVector<int>({2, 0, 0}));
+        QCOMPARE(ExamStore::OpenAttempt(lid, cid).value_or(ExamStore::Attempt{}).answers, QVector<int>({2, 0, 0}));
 
         Click(overlay->EndButton());
         QVERIFY(!row->Running());
         QCOMPARE(records, QVector<QByteArray>{Record(1, 2, {2, 0, 0})});
         QVERIFY(closedFirst);  // nothing left to resume once the report is made
-        QVERIFY(!ExamStore::OpenAttempt());
+        QVERIFY(!ExamStore::OpenAttempt(lid, cid));
         QTRY_COMPARE_WITH_TIMEOUT(server->Reports().size(), 1, 20000);
     }
 
@@ -769,7 +770,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(overlay->TimeUpLabel()->isVisible(), 20000);
         QVERIFY(!row->Running());
         QCOMPARE(records, QVector<QByteArray>{Record(1, 2, {0, 0, 1})});
-        QVERIFY(!ExamStore::OpenAttempt());
+        QVERIFY(!ExamStore::OpenAttempt(lid, cid));
 
         // Another exam's attempt resumes nothing: the exam is only shown.
         const auto other = ExamFixture::Row(ExamFixture::Item(ExamFixture::ExamId(2), settings));

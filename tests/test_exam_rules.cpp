@@ -359,10 +359,11 @@ private slots:
         QCOMPARE(ExamStore::RetakeFrom(exam).imposed, -1);
     }
 
-    // The attempt in progress: one at a time, with its course and answers.
+    // The attempt in progress: one per exam, with its course and answers;
+    // one of another course waits beside it.
     void openAttemptKept()
     {
-        QVERIFY(!ExamStore::OpenAttempt());
+        QVERIFY(ExamStore::OpenAttempts().isEmpty());
         const ExamStore::Attempt first{QByteArray::fromHex("0102030405060708090a0b0c"),
                                        QByteArray::fromHex("a1a2a3a4a5a6a7a8a9aaabac"),
                                        QByteArray::fromHex("e000000000000000000000ab"),
@@ -373,7 +374,7 @@ private slots:
         later.answers = {2, 3, 0};
         later.secondsLeft = 50;
         QVERIFY(ExamStore::KeepAttempt(later));
-        const std::optional<ExamStore::Attempt> open = ExamStore::OpenAttempt();
+        const std::optional<ExamStore::Attempt> open = ExamStore::OpenAttempt(first.lid, first.cid);
         QVERIFY(open);
         QCOMPARE(open->lid, later.lid);
         QCOMPARE(open->cid, later.cid);
@@ -385,11 +386,18 @@ private slots:
         kept.addBindValue(MetaKeys::Attempt);
         QVERIFY(kept.exec() && kept.next());
         QCOMPARE(kept.value(0).toInt(), 1);
+        ExamStore::Attempt elsewhere = first;
+        elsewhere.cid = QByteArray::fromHex("b1b2b3b4b5b6b7b8b9babbbc");
+        elsewhere.examId = QByteArray::fromHex("e000000000000000000000cd");
+        QVERIFY(ExamStore::KeepAttempt(elsewhere));
+        QCOMPARE(ExamStore::OpenAttempts().size(), 2);
+        QCOMPARE(ExamStore::OpenAttempt(elsewhere.lid, elsewhere.cid)->examId, elsewhere.examId);
         // Positions, retake moments and picture records under other keys stay.
         QVERIFY(ExamStore::SetRetakeFrom(later.examId, 1700000000, 60));
         QVERIFY(PictureStore::Record(QStringLiteral("/courses/one/data/a.png")));
-        QVERIFY(ExamStore::CloseAttempts());
-        QVERIFY(!ExamStore::OpenAttempt());
+        QVERIFY(ExamStore::CloseAttempt(later.examId));
+        QVERIFY(!ExamStore::OpenAttempt(later.lid, later.cid));
+        QCOMPARE(ExamStore::OpenAttempts().size(), 1);
         QCOMPARE(ExamStore::RetakeFrom(later.examId).from, 1700000000);
         QVERIFY(PictureStore::Recorded(QStringLiteral("/courses/one/data/a.png")));
     }

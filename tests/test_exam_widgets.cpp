@@ -1,4 +1,5 @@
 #include "exam/BLoad.h"
+#include "exam/ExamTexts.h"
 #include "exam/LImage.h"
 #include "exam/PictureFolder.h"
 #include "exam/WQuestion.h"
@@ -229,30 +230,57 @@ private slots:
         QTRY_COMPARE(image->height(), 150);
     }
 
-    // A picture that cannot be shown leaves it out, never the question; a
+    // A picture that cannot be shown leaves it out, never the question; one
+    // of the folder that is missing or unreadable says so in its place. A
     // name can only reach a file inside the picture folder.
     void unusablePicturesLeaveTheQuestionAnswerable_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing") << "none.png";
-        QTest::newRow("broken") << "broken.png";
-        QTest::newRow("parent folder") << "../outside.png";
-        QTest::newRow("absolute") << root.filePath("course/outside.png");
-        QTest::newRow("sub folder") << "sub/wide.png";
-        QTest::newRow("backslash") << "..\\outside.png";
-        QTest::newRow("above the pixel limit") << "huge.png";
+        QTest::addColumn<bool>("told");
+        QTest::newRow("missing") << "none.png" << true;
+        QTest::newRow("broken") << "broken.png" << true;
+        QTest::newRow("above the pixel limit") << "huge.png" << true;
+        QTest::newRow("parent folder") << "../outside.png" << false;
+        QTest::newRow("absolute") << root.filePath("course/outside.png") << false;
+        QTest::newRow("sub folder") << "sub/wide.png" << false;
+        QTest::newRow("backslash") << "..\\outside.png" << false;
     }
 
     void unusablePicturesLeaveTheQuestionAnswerable()
     {
         QFETCH(QString, name);
+        QFETCH(bool, told);
         Shown shown(300, Question(4, name), pictures);
         QVERIFY(!shown.question->Image());
         QVERIFY(!shown.question->findChild<LImage*>());
+        QCOMPARE(shown.question->MissingPicture() != nullptr, told);
+        if (told)
+            QCOMPARE(shown.question->MissingPicture()->text(), ExamTexts::MissingPicture());
         QVERIFY(QTest::qWaitForWindowExposed(&shown.frame));
         QAbstractButton* radio = shown.question->Group()->button(0);
         QTest::mouseClick(radio, Qt::LeftButton, {}, radio->rect().center());
         QCOMPARE(shown.question->Chosen(), 0);
+    }
+
+    // A picture fetched after the page was built takes its stand-in's place,
+    // above the options, with the choice kept.
+    void aPictureThatArrivesLaterIsShown()
+    {
+        QFile::remove(pictures.filePath("later.png"));
+        Shown shown(300, Question(4, "later.png"), pictures);
+        QVERIFY(shown.question->MissingPicture());
+        shown.question->Choose(2);
+        shown.question->ReloadPicture();
+        QVERIFY(shown.question->MissingPicture());
+        QVERIFY(WritePicture(pictures.filePath("later.png"), 800, 400));
+        shown.question->ReloadPicture();
+        QVERIFY(!shown.question->MissingPicture());
+        LImage* image = shown.question->Image();
+        QVERIFY(image);
+        QCOMPARE(image->PictureSize(), QSize(800, 400));
+        auto* column = static_cast<QVBoxLayout*>(shown.question->layout());
+        QCOMPARE(column->indexOf(image), 1);
+        QCOMPARE(shown.question->Chosen(), 2);
     }
 
     // What a question or option names in its text is read only from the

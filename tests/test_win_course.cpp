@@ -11,6 +11,8 @@
 #include "controls/WLogo.h"
 #include "controls/WMain.h"
 #include "controls/WSlider.h"
+#include "downloads/ReleaseWait.h"
+#include "downloads/SDownloader.h"
 #include "downloads/SDownloads.h"
 #include "errors/ErrorKinds.h"
 #include "errors/MError.h"
@@ -22,8 +24,10 @@
 #include "library/WCourse.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
+#include "playback/Decoder.h"
 #include "playback/MediaFile.h"
 #include "store/CourseStore.h"
+#include "store/ProgressStore.h"
 #include "store/UserStates.h"
 #include "support/PathSpelling.h"
 #include "support/SmallVolume.h"
@@ -46,6 +50,7 @@
 #include <QSqlQuery>
 #include <QTextCursor>
 #include <QTextImageFormat>
+#include <QThread>
 #include <QtTest>
 #include <memory>
 
@@ -497,6 +502,110 @@ private slots:
         QVERIFY(QDir(fixture->Storage()).exists(QStringLiteral("data")));
         QVERIFY(tile->Warning()->isHidden());
         QVERIFY(SideFixture::Dialogs().isEmpty());
+    }
+
+    // A file another course of the library lists in the same folder stays
+    // when this course's files go: the media item both list, and a picture
+    // both name.
+    void sharedFilesStayWithTheOtherCourse()
+    {
+        const QByteArray otherCid = QByteArray::fromHex("d1d2d3d4d5d6d7d8d9dadbdc");
+        const QByteArray shared = TestMedia::Id("av.mave");
+        SideFixture::AddCourse(WinFixture::Lid(), otherCid, fixture->Storage(),
+                               QByteArray("{\"name\":\"Other\",\"img\":\"cover.png\"}"),
+                               QJsonDocument(QJsonArray{WinFixture::Media("av.mave", "Shared")}).toJson(QJsonDocument::Compact),
+                               0);
+        Win win;
+        QVERIFY(WinFixture::Open(win));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(DataFile("cover.png")) && QFile::exists(DataFile("hello.png")), 20000);
+        win.CloseCourse();
+        Write(MediaPath(shared, false), "both courses'");
+
+        Choose(Tile(win, WinFixture::Cid())->BuildMenu(), "Delete Files");
+        QVERIFY(SideFixture::Press(SideFixture::Dialogs().last(), "Delete Files"));
+        QVERIFY(QFile::exists(MediaPath(shared, false)));
+        QVERIFY(QFile::exists(DataFile("cover.png")));
+        QVERIFY(!QFile::exists(DataFile("hello.png")));
+        QVERIFY(SideFixture::Dialogs().isEmpty());
+    }
+
+    // A tile's confirmation left open goes with the course list when a link
+    // opens that very course; pressed while the course is still opening, it
+    // is refused with a word. The course, its progress and its screen stay.
+    void tileConfirmationsGoWithTheList_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Delete Course") << "Delete Course";
+        QTest::newRow("Delete Files") << "Delete Files";
+    }
+
+    void tileConfirmationsGoWithTheList()
+    {
+        QFETCH(QString, entry);
+        Win win;
+        QVERIFY(WinFixture::Open(win));
+        WContent* lecture = WinFixture::Row(win, 1);
+        win.Activate(lecture);
+        QTRY_VERIFY_WITH_TIMEOUT(win.Viewing().Position() >= 1, 20000);
+        win.CloseCourse();
+        const QString file = MediaPath(lecture->Row().media.id, false);
+        QVERIFY(QFile::exists(file));
+        QVERIFY(fixture->Server().SetRule({{"kind", 11}, {"delay", 1}}));
+
+        // Pressed while the course opens: refused.
+        Choose(Tile(win, WinFixture::Cid())->BuildMenu(), entry);
+        QPointer<WDialog> confirmation = SideFixture::Dialogs().last();
+        win.Course(WinFixture::Lid(), WinFixture::Cid());
+        QCOMPARE(win.State().Now(), WinState::Screen::Opening);
+        QVERIFY(SideFixture::Press(confirmation, entry));
+        QCOMPARE(SideFixture::Message(SideFixture::Dialogs().last()), QStringLiteral("<div>Course In Use.</div>"));
+        QTRY_VERIFY_WITH_TIMEOUT(win.CourseOpen() && win.Side()->isEnabled(), 20000);
+        SideFixture::CloseDialogs();
+        win.CloseCourse();
+
+        // Left open while a link opens the course: it goes with the list.
+        Choose(Tile(win, WinFixture::Cid())->BuildMenu(), entry);
+        confirmation = SideFixture::Dialogs().last();
+        win.Link(QStringLiteral("marendo://%1/%2").arg(QString::fromLatin1(WinFixture::Lid().toHex()),
+                                                     QString::fromLatin1(WinFixture::Cid().toHex())));
+        QTRY_VERIFY_WITH_TIMEOUT(win.CourseOpen() && win.Side()->isEnabled(), 20000);
+        QVERIFY(!confirmation || !confirmation->isVisible());
+        QVERIFY(CourseStore::Find(WinFixture::Lid(), WinFixture::Cid()));
+        QVERIFY(QFile::exists(file));
+        QVERIFY(win.Side()->Course()->isVisible());
+        QCOMPARE(ProgressStore::Course(WinFixture::Lid(), WinFixture::Cid()).size(), 1);
+    }
+
+    // The download worker hangs on the file (a drive that sleeps): playing
+    // the item and deleting its file wait a bounded time, then leave the
+    // file alone and say so; the window answers all along.
+    void aHangingWorkerFreezesNothing()
+    {
+        Win win;
+        QVERIFY(WinFixture::Open(win));
+        auto* media = qobject_cast<WMedia*>(WinFixture::Row(win, 1));
+        const QByteArray id = media->Row().media.id;
+        win.AddDownload(media, 0);
+        FetchSlowly(win, id);
+        if (QTest::currentTestFailed())
+            return;
+        SDownloader& worker = win.Side()->Downloads()->Queue().Worker();
+        QMetaObject::invokeMethod(&worker, [] { QThread::msleep(2 * ReleaseWait::LongestMs + 2000); },
+                                  Qt::QueuedConnection);
+        QTest::qWait(100);
+
+        win.Activate(media);
+        QCOMPARE(win.State().Now(), WinState::Screen::Idle);
+        QCOMPARE(win.Engine()->PendingPlays(), 0);
+        QCOMPARE(SideFixture::Message(SideFixture::Dialogs().last()), QStringLiteral("<div>File Busy.</div>"));
+        SideFixture::CloseDialogs();
+
+        win.DeleteFiles(media);
+        QVERIFY(QFile::exists(MediaPath(id, false)));
+        QCOMPARE(QueuedRows(id), 1);
+        QCOMPARE(SideFixture::Message(SideFixture::Dialogs().last()), QStringLiteral("<div>File Busy.</div>"));
+        win.Side()->Downloads()->SetWindow(-1, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!worker.Busy(), 20000);
     }
 
     void textPicturesOfAFolderSpelledOtherwise_data()

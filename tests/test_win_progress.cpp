@@ -4,6 +4,7 @@
 // once passed; the course list offers "Continue", which opens the course and
 // shows its last item as a click on its row would, whatever became of it
 // (gone, behind an exam not passed, an opening that fails, asked twice).
+#include "app/PlayProgress.h"
 #include "app/Win.h"
 #include "app/config/Config.h"
 #include "controls/WFoot.h"
@@ -155,6 +156,8 @@ class TestWinProgress : public QObject {
                             QDir(fixture->Storage()).filePath(MediaFile::FileName(TestMedia::Id(file), false))));
     }
 
+    static int UploadRows() { return SideFixture::Count("uploads"); }
+
     int Refreshes() const
     {
         int count = 0;
@@ -187,9 +190,10 @@ private slots:
         win.Activate(lecture);
         QTRY_VERIFY_WITH_TIMEOUT(Plays(win, Lecture), Patience);
         QTRY_VERIFY_WITH_TIMEOUT(win.Viewing().Position() >= 9, Patience);
-        // At its end the item pauses (and its play head goes back to the start).
+        // At its end the item pauses (and its play head goes back to the
+        // start); what it watched is kept at once and shown.
         QTRY_VERIFY_WITH_TIMEOUT(!win.IsPlaying(), Patience);
-        QVERIFY(!Marked(lecture));
+        QVERIFY(Marked(lecture));
         win.Activate(WinFixture::Row(win, Welcome));
 
         QVERIFY2(Watched(id).Within(10) >= 9, qPrintable(QString::number(Watched(id).Within(10))));
@@ -249,6 +253,57 @@ private slots:
         QVERIFY(Covers(both, 41));
         QVERIFY(!Covers(both, 30));
         QVERIFY(both.Within(60) > first.Within(60));
+    }
+
+    // What a play gives the learner outlasts a crash, at most ten seconds
+    // behind: where the item was, the seconds watched and its one viewing
+    // report, which the next start sends once. A pause keeps it at once.
+    void progressOutlastsACrash()
+    {
+        Downloaded("long.mave");
+        const QByteArray id = TestMedia::Id("long.mave");
+        int played = 0;
+        {
+            Win first;
+            QVERIFY(WinFixture::Open(first));
+            first.Activate(WinFixture::Row(first, Long));
+            QTRY_VERIFY_WITH_TIMEOUT(first.Viewing().Position() >= 4, Patience);
+            first.Play(0);
+            QCOMPARE(WinFixture::SavedPosition(id).value_or(-1), first.Viewing().Position());
+            first.Play(1);
+            QTRY_VERIFY_WITH_TIMEOUT(first.Viewing().Position() >= 27, Patience);
+            played = first.Viewing().Position();
+            QCOMPARE(UploadRows(), 1);
+        }  // killed: nothing stops the item
+        QVERIFY(WinFixture::SavedPosition(id).value_or(-1) >= played - PlayProgress::KeepEvery);
+        QVERIFY(Watched(id).Within(60) >= played - PlayProgress::KeepEvery);
+        QCOMPARE(UploadRows(), 1);
+        Win second;
+        QTRY_COMPARE_WITH_TIMEOUT(UploadRows(), 0, Patience);
+        const QJsonArray reports = fixture->Server().Reports();
+        QCOMPARE(reports.size(), 1);
+        const QByteArray body = QByteArray::fromHex(reports.first().toObject().value("body").toString().toLatin1());
+        QCOMPARE(body.mid(26, 12), id);
+        QCOMPARE(body.size(), 26 + 12 + 4);
+        QCOMPARE(qint16((quint8(body.at(38)) << 8) | quint8(body.at(39))), qint16(0));
+        QVERIFY(qint16((quint8(body.at(40)) << 8) | quint8(body.at(41))) >= (played - PlayProgress::KeepEvery) / 5);
+    }
+
+    // A play that is kept along the way and then stops is still one report
+    // at the server, holding every stretch once.
+    void keptPlayIsReportedOnce()
+    {
+        Downloaded("long.mave");
+        Win win;
+        QVERIFY(WinFixture::Open(win));
+        win.Activate(WinFixture::Row(win, Long));
+        QTRY_VERIFY_WITH_TIMEOUT(win.Viewing().Position() >= 23, Patience);
+        win.Activate(WinFixture::Row(win, Welcome));
+        QTRY_COMPARE_WITH_TIMEOUT(UploadRows(), 0, Patience);
+        const QJsonArray reports = fixture->Server().Reports();
+        QCOMPARE(reports.size(), 1);
+        const QByteArray body = QByteArray::fromHex(reports.first().toObject().value("body").toString().toLatin1());
+        QCOMPARE(body.size(), 26 + 12 + 4);
     }
 
     // A passed exam counts as done at once.

@@ -7,6 +7,7 @@
 #include "controls/WMain.h"
 #include "errors/ErrorKinds.h"
 #include "errors/MError.h"
+#include "errors/WNotice.h"
 #include "exam/BLoad.h"
 #include "exam/MExam.h"
 #include "exam/MText.h"
@@ -18,6 +19,7 @@
 #include "library/WSide.h"
 #include "playback/Decoder.h"
 #include "playback/MediaFile.h"
+#include "store/ExamStore.h"
 #include "support/ExamFixture.h"
 #include "support/TestMedia.h"
 #include "support/WinFixture.h"
@@ -32,6 +34,7 @@
 #include <QMimeData>
 #include <QSqlQuery>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -42,7 +45,7 @@ const QByteArray TextId = QByteArray::fromHex("7e0000000000000000000001");
 const QByteArray OtherTextId = QByteArray::fromHex("7e0000000000000000000099");
 
 // Rows of the window's course, by display position.
-enum Row { Welcome = 0, Lecture = 1, Quiz = 2, OnlineQuiz = 3 };
+enum Row { Welcome = 0, Lecture = 1, Quiz = 2, OnlineQuiz = 3, LongLecture = 4 };
 
 QString LinkOf(const QByteArray& lid, const QByteArray& cid)
 {
@@ -62,6 +65,25 @@ void Drop(QWidget* target, const QString& link)
 }
 }  // namespace
 
+// Acts two turns of the event loop after the widget it watches is shown.
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(std::function<void()> act) : act(std::move(act)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && act) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, std::move(act)); });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> act;
+};
+
 class TestWinRoads : public QObject {
     Q_OBJECT
 
@@ -76,7 +98,8 @@ class TestWinRoads : public QObject {
         ExamFixture::Settings online = timed;
         online.online = true;
         return {WinFixture::Text(TextId, "Welcome"), WinFixture::Media("av.mave", "Lecture"),
-                ExamFixture::Item(ExamFixture::ExamId(1), timed), ExamFixture::Item(ExamFixture::ExamId(2), online)};
+                ExamFixture::Item(ExamFixture::ExamId(1), timed), ExamFixture::Item(ExamFixture::ExamId(2), online),
+                WinFixture::Media("long.mave", "Long lecture")};
     }
 
     static bool OtherCourseOpen(Win& win)
@@ -136,6 +159,21 @@ class TestWinRoads : public QObject {
         while (query.next())
             count += quint8(query.value(0).toByteArray().at(0)) == kind ? 1 : 0;
         return count;
+    }
+
+    static QByteArray Png()
+    {
+        return QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNgYGAAAAAEAAH2FzhVAAAAAElFTkSuQmCC");
+    }
+
+    // Runs what the learner does once the widget shows, two turns of the
+    // event loop later.
+    static void ActWhenShown(QWidget* widget, std::function<void()> act)
+    {
+        auto* watcher = new ShowWatcher(std::move(act));
+        watcher->setParent(widget);
+        widget->installEventFilter(watcher);
     }
 
     static QString ShownError(Win& win)
@@ -306,7 +344,8 @@ private slots:
     }
 
     // The version check answers while an attempt runs: its message waits
-    // until the attempt has ended.
+    // until the attempt has ended, and then comes under the result, which
+    // stays on screen.
     void versionNoticeWaitsForTheExam()
     {
         QVERIFY(fixture->Server().SetVersion("30-40"));
@@ -320,9 +359,141 @@ private slots:
         QVERIFY(Running(win));
         QVERIFY(ShownError(win).isEmpty());
 
-        Click(win.Main()->ExamOverlay()->EndButton());
-        QCOMPARE(ShownError(win), DescribeError(1, 0, QString()).message);
-        QVERIFY(win.State().Now() != WinState::Screen::ExamRunning);
+        MExam* overlay = win.Main()->ExamOverlay();
+        Click(overlay->EndButton());
+        QCOMPARE(win.State().Now(), WinState::Screen::ExamPage);
+        QVERIFY(ShownError(win).isEmpty());
+        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->ResultLabel()->isVisible());
+        auto* notice = qobject_cast<WNotice*>(overlay->Notice());
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->MessageLabel()->text(), DescribeError(1, 0, QString()).message);
+        QVERIFY(notice->LinkButton());
+        QVERIFY(notice->geometry().top() >= overlay->ResultLabel()->geometry().bottom());
+    }
+
+    // The course of an attempt cut short does not open at the next start
+    // (the server refuses it): the attempt waits, untouched by another
+    // course's exam, and goes on when its course opens.
+    void keptAttemptWaitsForItsCourse()
+    {
+        ExamFixture::Settings timed;
+        timed.questions = 2;
+        timed.minutes = 10;
+        QVERIFY(fixture->Server().AddCourse(OtherLid, OtherCid, QJsonObject{{"name", "Other Course"}},
+                                            QJsonArray{ExamFixture::Item(ExamFixture::ExamId(5), timed)}));
+        {
+            Win first;
+            QVERIFY(WinFixture::Open(first));
+            StartQuiz(first, Quiz);
+            QAbstractButton* option = first.Main()->ExamOverlay()->Questions().at(0)->Group()->button(1);
+            QTest::mouseClick(option, Qt::LeftButton, {}, option->rect().center());
+        }  // killed
+        QVERIFY(fixture->Server().SetRule({{"kind", 11}, {"status", 503}, {"times", 1}}));
+        Win second;
+        QTRY_VERIFY_WITH_TIMEOUT(ShownError(second).contains("503"), Patience);
+        QVERIFY(!second.CourseOpen());
+
+        second.Course(OtherLid, OtherCid);
+        QTRY_VERIFY_WITH_TIMEOUT(second.CourseOpen() && second.Side()->isEnabled(), Patience);
+        StartQuiz(second, 0);
+        QVERIFY(Running(second));
+        Click(second.Main()->ExamOverlay()->EndButton());
+        QVERIFY(!Running(second));
+        second.CloseCourse();
+
+        QVERIFY(WinFixture::Open(second));
+        QTRY_VERIFY_WITH_TIMEOUT(Running(second), Patience);
+        QCOMPARE(second.CurrentItem(), WinFixture::Row(second, Quiz));
+        QCOMPARE(second.Main()->ExamOverlay()->Questions().at(0)->Chosen(), 1);
+    }
+
+    // A resumed attempt's questions show their pictures: the course's
+    // picture folder reaches the exam page before the attempt goes on.
+    void resumedAttemptShowsItsPictures()
+    {
+        ExamFixture::Settings pictured;
+        pictured.questions = 2;
+        pictured.minutes = 10;
+        pictured.picture = "question.png";
+        fixture->Publish({WinFixture::Text(TextId, "Welcome"), ExamFixture::Item(ExamFixture::ExamId(1), pictured)});
+        QVERIFY(fixture->Server().AddImage(WinFixture::Lid(), WinFixture::Cid(), "question.png", Png()));
+        QVERIFY(fixture->Server().AddImage(WinFixture::Lid(), WinFixture::Cid(), "cover.png", Png()));
+        const QString picture = QDir(fixture->Storage()).filePath("data/question.png");
+        {
+            Win first;
+            QVERIFY(WinFixture::Open(first));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(picture) && QFile::exists(QDir(fixture->Storage()).filePath("data/cover.png")),
+                                     Patience);
+            StartQuiz(first, 1);
+            QVERIFY(first.Main()->ExamOverlay()->Questions().at(0)->Image());
+        }  // killed
+        Win second;
+        QTRY_VERIFY_WITH_TIMEOUT(Running(second), Patience);
+        WQuestion* question = second.Main()->ExamOverlay()->Questions().at(0);
+        QVERIFY(question->Image());
+        QVERIFY(!question->MissingPicture());
+    }
+
+    // A question picture not fetched yet says so; the page, not running,
+    // shows it once it arrives.
+    void examPageShowsAPictureWhenItArrives()
+    {
+        ExamFixture::Settings pictured;
+        pictured.questions = 2;
+        pictured.picture = "late.png";
+        fixture->Publish({WinFixture::Text(TextId, "Welcome"), ExamFixture::Item(ExamFixture::ExamId(1), pictured)});
+        QVERIFY(fixture->Server().AddImage(WinFixture::Lid(), WinFixture::Cid(), "late.png", Png()));
+        QVERIFY(fixture->Server().SetRule({{"path", "/img/late.png"}, {"delay", 1.5}}));
+        Win win;
+        QVERIFY(WinFixture::Open(win));
+        win.Activate(WinFixture::Row(win, 1));
+        WQuestion* question = win.Main()->ExamOverlay()->Questions().at(0);
+        QVERIFY(question->MissingPicture());
+        QVERIFY(question->MissingPicture()->isVisibleTo(question));
+        QTRY_VERIFY_WITH_TIMEOUT(question->Image(), Patience);
+        QVERIFY(!question->MissingPicture());
+        QCOMPARE(win.State().Now(), WinState::Screen::ExamPage);
+    }
+
+    // The kept attempt goes on by the road every item takes: what the
+    // learner started in the moment the course opened stops first (its
+    // play ends), and a link that closed the course leaves the attempt kept
+    // for that course instead of running it unseen.
+    void resumingTakesTheItemRoad_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a lecture clicked") << false;
+        QTest::newRow("a link") << true;
+    }
+
+    void resumingTakesTheItemRoad()
+    {
+        QFETCH(bool, link);
+        {
+            Win first;
+            QVERIFY(WinFixture::Open(first));
+            StartQuiz(first, Quiz);
+        }  // killed
+        Win second;
+        // In the moment the opening ends (its second look at the events,
+        // once the course counts as open), the learner acts.
+        ActWhenShown(second.Side()->Course(), [&second, link] {
+            if (link)
+                second.Link(LinkOf(OtherLid, OtherCid));
+            else
+                second.Activate(WinFixture::Row(second, LongLecture));
+        });
+        if (link) {
+            QVERIFY(OtherCourseOpen(second));
+            QVERIFY(!Running(second));
+            QVERIFY(!second.Main()->ExamOverlay()->isVisible());
+            QVERIFY(ExamStore::OpenAttempt(WinFixture::Lid(), WinFixture::Cid()));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(Running(second), Patience);
+            QTRY_COMPARE_WITH_TIMEOUT(second.Engine()->PendingPlays(), 0, Patience);
+            QVERIFY(!second.IsPlaying());
+        }
     }
 
     // A program that ends mid-exam without closing (killed, a power cut):

@@ -13,12 +13,12 @@ struct Entry {
     QAccessible::Role role;
 };
 
-// Item rows and segment heads of the content screen, course tiles and
-// download rows are the elements of their lists; the share lines show how
-// much of an item or a course is done; the exam page's caption buttons are
-// buttons.
+// Item rows and segment heads of the content screen are the nodes of its
+// tree, course tiles and download rows the elements of their lists; the
+// share lines show how much of an item or a course is done; the exam page's
+// caption buttons are buttons.
 constexpr Entry Table[] = {
-    {"WContent", QAccessible::ListItem}, {"WSegHead", QAccessible::ListItem},
+    {"WContent", QAccessible::TreeItem}, {"WSegHead", QAccessible::TreeItem},
     {"WCourse", QAccessible::ListItem},  {"WDownload", QAccessible::ListItem},
     {"WShare", QAccessible::ProgressBar}, {"BLoad", QAccessible::Button},
 };
@@ -28,8 +28,11 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     // The rate control's slider tells the rate, not its step.
     if (auto* slider = qobject_cast<QSlider*>(object); slider && qobject_cast<WRate*>(slider->parentWidget()))
         return new AccessibleRate(slider);
-    const QAccessible::Role role = AccessRoles::For(className);
-    if (role == QAccessible::Client || !object || !object->isWidgetType())
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    const QVariant named = object->property(AccessRoles::Role);
+    const QAccessible::Role role = named.isValid() ? QAccessible::Role(named.toInt()) : AccessRoles::For(className);
+    if (role == QAccessible::Client)
         return nullptr;
     return new AccessibleRow(static_cast<QWidget*>(object), role);
 }

@@ -25,4 +25,10 @@ public:
     // (its parent being set), while only its base class is built, and keeps
     // it; that one is the base class's and is dropped.
     static void Built(QWidget* widget);
+
+    // A node of a tree tells whether it is open by this boolean property.
+    static constexpr const char* Expanded = "expanded";
+    // A plain widget that holds rows (a list, a tree) names its role by this
+    // integer property, set before AccessRoles::Built is called on it.
+    static constexpr const char* Role = "accessibleRole";
 };

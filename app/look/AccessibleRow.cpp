@@ -1,5 +1,7 @@
 #include "app/look/AccessibleRow.h"
 
+#include "app/look/AccessRoles.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -29,10 +31,27 @@ QString AccessibleRow::text(QAccessible::Text t) const
     return QAccessibleWidget::text(t);
 }
 
+bool AccessibleRow::IsRow() const
+{
+    return role() == QAccessible::ListItem || role() == QAccessible::TreeItem;
+}
+
+QAccessible::State AccessibleRow::state() const
+{
+    QAccessible::State now = QAccessibleWidget::state();
+    const QVariant open = object()->property(AccessRoles::Expanded);
+    if (open.isValid()) {
+        now.expandable = true;
+        now.expanded = open.toBool();
+        now.collapsed = !open.toBool();
+    }
+    return now;
+}
+
 QStringList AccessibleRow::actionNames() const
 {
     QStringList names = QAccessibleWidget::actionNames();
-    if (role() == QAccessible::ListItem)
+    if (IsRow())
         names.prepend(pressAction());
     return names;
 }
@@ -40,7 +59,7 @@ QStringList AccessibleRow::actionNames() const
 // The same road as the keyboard's: the row decides what Enter means.
 void AccessibleRow::doAction(const QString& actionName)
 {
-    if (actionName != pressAction() || role() != QAccessible::ListItem) {
+    if (actionName != pressAction() || !IsRow()) {
         QAccessibleWidget::doAction(actionName);
         return;
     }

@@ -22,6 +22,14 @@
 <context>
     <name>Win</name>
     <message>
+        <source>Course In Use.</source>
+        <translation>هذه الدورة مفتوحة الآن. ارجع إلى قائمة الدورات وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>File Busy.</source>
+        <translation>لا يزال الملف قيد الاستخدام ولم يمكن تحريره. حاول مرة أخرى بعد قليل؛ وإذا كان قرصه في وضع السكون أو منفصلاً، فأيقظه أو صله أولاً.</translation>
+    </message>
+    <message>
         <source>Reset APP</source>
         <translation>إعادة تعيين التطبيق</translation>
     </message>
@@ -203,7 +211,7 @@
     </message>
     <message>
         <source>Downloads Empty.</source>
-        <translation>&lt;b&gt;لم تتم إضافة أي ملف إلى قائمة التنزيل.&lt;/b&gt;&lt;br&gt;لإضافة ملف إلى قائمة التنزيل، انقر عليه بزر الفأرة الأيمن واختر «إضافة إلى قائمة التنزيل».</translation>
+        <translation>&lt;b&gt;لم تتم إضافة أي ملف إلى قائمة التنزيل.&lt;/b&gt;&lt;br&gt;لإضافة ملف إلى قائمة التنزيل، انقر عليه بزر الفأرة الأيمن واختر «إضافة إلى قائمة التنزيل»، أو اختر «تنزيل الكل» في دورة أو أحد أقسامها.</translation>
     </message>
     <message>
         <source>Downloads Off.</source>

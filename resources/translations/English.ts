@@ -26,6 +26,14 @@
 <context>
     <name>Win</name>
     <message>
+        <source>Course In Use.</source>
+        <translation>This course is open right now. Go back to the courses list and try again.</translation>
+    </message>
+    <message>
+        <source>File Busy.</source>
+        <translation>The file is still in use and could not be released. Try again in a moment; if its drive is asleep or unplugged, wake it or plug it in first.</translation>
+    </message>
+    <message>
         <source>Reset APP</source>
         <translation>Reset Application</translation>
     </message>
@@ -207,7 +215,7 @@
     </message>
     <message>
         <source>Downloads Empty.</source>
-        <translation>&lt;b&gt;No file has been added to the download list.&lt;/b&gt;&lt;br&gt;To add a file to the download list, right-click on it and select Add to Download List.</translation>
+        <translation>&lt;b&gt;No file has been added to the download list.&lt;/b&gt;&lt;br&gt;To add a file to the download list, right-click on it and select Add to Download List, or choose Download All on a course or one of its segments.</translation>
     </message>
     <message>
         <source>Downloads Off.</source>

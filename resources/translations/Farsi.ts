@@ -26,6 +26,14 @@
 <context>
     <name>Win</name>
     <message>
+        <source>Course In Use.</source>
+        <translation>این دوره هم‌اکنون باز است. به فهرست دوره‌ها برگردید و دوباره تلاش کنید.</translation>
+    </message>
+    <message>
+        <source>File Busy.</source>
+        <translation>فایل هنوز در حال استفاده است و آزاد نشد. کمی بعد دوباره تلاش کنید؛ اگر درایو آن در خواب است یا جدا شده، نخست آن را بیدار یا وصل کنید.</translation>
+    </message>
+    <message>
         <source>Reset APP</source>
         <translation>بازنشانی برنامه</translation>
     </message>
@@ -207,7 +215,7 @@
     </message>
     <message>
         <source>Downloads Empty.</source>
-        <translation>&lt;b&gt;هیچ فایلی به فهرست دانلود اضافه نشده است.&lt;/b&gt;&lt;br&gt;برای افزودن فایل به فهرست دانلود، روی آن کلیک راست کنید و «افزودن به فهرست دانلود» را انتخاب کنید.</translation>
+        <translation>&lt;b&gt;هیچ فایلی به فهرست دانلود اضافه نشده است.&lt;/b&gt;&lt;br&gt;برای افزودن فایل به فهرست دانلود، روی آن کلیک راست کنید و «افزودن به فهرست دانلود» را انتخاب کنید، یا «دانلود همه» را روی یک دوره یا یکی از بخش‌های آن بزنید.</translation>
     </message>
     <message>
         <source>Downloads Off.</source>

@@ -26,6 +26,14 @@
 <context>
     <name>Win</name>
     <message>
+        <source>Course In Use.</source>
+        <translation>ئەم خولە ئێستا کراوەیە. بگەڕێوە بۆ لیستی خولەکان و دووبارە هەوڵ بدەوە.</translation>
+    </message>
+    <message>
+        <source>File Busy.</source>
+        <translation>فایلەکە هێشتا بەکاردێت و ئازاد نەکرا. کەمێکی تر دووبارە هەوڵ بدەوە؛ ئەگەر درایڤەکەی خەوتووە یان جیاکراوەتەوە، سەرەتا بیخەبەر بکەرەوە یان بیبەستەوە.</translation>
+    </message>
+    <message>
         <source>Reset APP</source>
         <translation>ڕێکخستنەوەی بەرنامە</translation>
     </message>
@@ -207,7 +215,7 @@
     </message>
     <message>
         <source>Downloads Empty.</source>
-        <translation>&lt;b&gt;هیچ فایلێک بۆ لیستی داگرتن زیاد نەکراوە.&lt;/b&gt;&lt;br&gt;بۆ زیادکردنی فایلێک بۆ لیستی داگرتن، کلیکی ڕاستی لەسەر بکە و «زیادکردن بۆ لیستی داگرتن» هەڵبژێرە.</translation>
+        <translation>&lt;b&gt;هیچ فایلێک بۆ لیستی داگرتن زیاد نەکراوە.&lt;/b&gt;&lt;br&gt;بۆ زیادکردنی فایلێک بۆ لیستی داگرتن، کلیکی ڕاستی لەسەر بکە و «زیادکردن بۆ لیستی داگرتن» هەڵبژێرە، یان «داگرتنی هەموو» لەسەر خولێک یان یەکێک لە بەشەکانی هەڵبژێرە.</translation>
     </message>
     <message>
         <source>Downloads Off.</source>
