@@ -29,6 +29,7 @@ bool Interactive(QAccessible::Role role)
     case QAccessible::Slider:
     case QAccessible::SpinBox:
     case QAccessible::ListItem:
+    case QAccessible::TreeItem:
     case QAccessible::EditableText:
     case QAccessible::PageTab:
     case QAccessible::MenuItem:
@@ -101,14 +102,15 @@ private slots:
 
     void cleanupTestCase() { fixture.reset(); }
 
-    // The role table: the program's rows are list items, its share lines
+    // The role table: the program's rows are list items (the content
+    // screen's tree items), its share lines
     // progress bars, its caption buttons buttons; anything else keeps Qt's.
     void roles_data()
     {
         QTest::addColumn<QString>("className");
         QTest::addColumn<int>("role");
-        QTest::newRow("item row") << "WContent" << int(QAccessible::ListItem);
-        QTest::newRow("segment head") << "WSegHead" << int(QAccessible::ListItem);
+        QTest::newRow("item row") << "WContent" << int(QAccessible::TreeItem);
+        QTest::newRow("segment head") << "WSegHead" << int(QAccessible::TreeItem);
         QTest::newRow("course tile") << "WCourse" << int(QAccessible::ListItem);
         QTest::newRow("download row") << "WDownload" << int(QAccessible::ListItem);
         QTest::newRow("share line") << "WShare" << int(QAccessible::ProgressBar);
@@ -165,7 +167,9 @@ private slots:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
         // The walks reached what they were to check.
         QVERIFY(walks["courses"].roles.value(QAccessible::ListItem) >= 1);
-        QVERIFY(walks["course"].roles.value(QAccessible::ListItem) >= 3);
+        QVERIFY(walks["course"].roles.value(QAccessible::TreeItem) >= 3);
+        QVERIFY(walks["course"].roles.value(QAccessible::Tree) >= 1);
+        QVERIFY(walks["courses"].roles.value(QAccessible::List) >= 1);
         QVERIFY(walks["downloads"].roles.value(QAccessible::ListItem) >= 1);
         QVERIFY(walks["media"].roles.value(QAccessible::Slider) >= 1);
         QVERIFY(walks["exam"].roles.value(QAccessible::RadioButton) >= 4);

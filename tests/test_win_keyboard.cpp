@@ -17,6 +17,8 @@
 #include "library/WCourse.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
+#include "library/WSegHead.h"
+#include "library/WSegment.h"
 #include "library/WSide.h"
 #include "settings/SSettings.h"
 #include "support/ExamFixture.h"
@@ -26,6 +28,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QJsonObject>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -94,7 +97,11 @@ private slots:
         row("space on a box plays", Qt::Key_Space, Focus::Choice, true, Action::Player);
         row("space in the player area is the window's", Qt::Key_Space, Focus::Other, false, Action::Pass);
         row("space chooses an option", Qt::Key_Space, Focus::Option, false, Action::Activate);
-        row("left on a row seeks", Qt::Key_Left, Focus::Row, true, Action::Player);
+        row("right on a row goes inward", Qt::Key_Right, Focus::Row, true, Action::Inward);
+        row("left on a row goes outward", Qt::Key_Left, Focus::Row, true, Action::Outward);
+        row("home on a row goes to the first", Qt::Key_Home, Focus::Row, true, Action::First);
+        row("end on a row goes to the last", Qt::Key_End, Focus::Row, true, Action::Last);
+        row("home on a button is its own", Qt::Key_Home, Focus::Button, true, Action::Pass);
         row("right on a button seeks", Qt::Key_Right, Focus::Button, true, Action::Player);
         row("right on a slider moves it", Qt::Key_Right, Focus::Choice, true, Action::Pass);
         row("down in a list moves", Qt::Key_Down, Focus::Row, true, Action::Next);
@@ -126,6 +133,11 @@ private slots:
         QFETCH(bool, inSide);
         QFETCH(int, action);
         QCOMPARE(int(KeyRoute::For(key, Qt::KeyboardModifiers(modifiers), Focus(focus), inSide)), action);
+        // Right to left, Right and Left trade places on a row, and only there.
+        int mirrored = action;
+        if (action == int(Action::Inward) || action == int(Action::Outward))
+            mirrored = action == int(Action::Inward) ? int(Action::Outward) : int(Action::Inward);
+        QCOMPARE(int(KeyRoute::For(key, Qt::KeyboardModifiers(modifiers), Focus(focus), inSide, true)), mirrored);
     }
 
     void focusKinds_data()
@@ -135,6 +147,7 @@ private slots:
         QTest::newRow("line edit") << int(QAccessible::EditableText) << int(Focus::Text);
         QTest::newRow("spin box") << int(QAccessible::SpinBox) << int(Focus::Text);
         QTest::newRow("row") << int(QAccessible::ListItem) << int(Focus::Row);
+        QTest::newRow("tree node") << int(QAccessible::TreeItem) << int(Focus::Row);
         QTest::newRow("radio") << int(QAccessible::RadioButton) << int(Focus::Option);
         QTest::newRow("combo") << int(QAccessible::ComboBox) << int(Focus::Choice);
         QTest::newRow("slider") << int(QAccessible::Slider) << int(Focus::Choice);
@@ -274,6 +287,90 @@ private slots:
         QCOMPARE(Config::Get().continuePlayback, !before);
         Press(win, Qt::Key_Escape);
         QTRY_VERIFY(win.Side()->Courses()->isVisible());
+    }
+
+    // The content screen is one tree to the keyboard: Up and Down go through
+    // every row shown, headings and items alike, whenever the items were
+    // made; Right opens a heading and then goes into it, Left goes back to
+    // the heading and closes it (mirrored right to left); Home and End go to
+    // the ends; a heading tells assistive technology whether it is open.
+    void contentTree_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("left to right") << "English";
+        QTest::newRow("right to left") << "Farsi";
+    }
+
+    void contentTree()
+    {
+        QFETCH(QString, language);
+        fixture->Reset();
+        const auto segment = [](const char* id, const QString& name) {
+            return QJsonObject{{"_id", id}, {"type", "seg"}, {"name", name}, {"stat", 1}};
+        };
+        fixture->Publish({WinFixture::Text(QByteArray::fromHex("7e0000000000000000000001"), "Welcome"),
+                          segment("5e0000000000000000000001", "Part one"), WinFixture::Media("av.mave", "Lesson"),
+                          WinFixture::Text(QByteArray::fromHex("7e0000000000000000000002"), "Notes"),
+                          segment("5e0000000000000000000002", "Part two"),
+                          WinFixture::Text(QByteArray::fromHex("7e0000000000000000000003"), "Summary")});
+        fixture->Side().SetLanguage(language);
+        const std::shared_ptr<void> english(nullptr, [this](void*) { fixture->Side().SetLanguage("English"); });
+        const bool rightToLeft = !Config::Get().leftToRight;
+        const int inward = rightToLeft ? Qt::Key_Left : Qt::Key_Right;
+        const int outward = rightToLeft ? Qt::Key_Right : Qt::Key_Left;
+        Win win;
+        win.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QVERIFY(WinFixture::Open(win));
+        const QVector<WSegment*> segments = win.Side()->Course()->Segments();
+        QCOMPARE(segments.size(), 2);
+        WSegHead* one = segments.at(0)->Head();
+        WSegHead* two = segments.at(1)->Head();
+        const auto name = [] { return Focused() ? Focused()->accessibleName() : QStringLiteral("none"); };
+
+        // Tab makes the tree one stop; Home goes to its first row.
+        QVERIFY(PressUntil<WSegHead>(win, Qt::Key_Tab));
+        Press(win, Qt::Key_Home);
+        QCOMPARE(name(), QStringLiteral("Welcome"));
+        Press(win, Qt::Key_Down);
+        QCOMPARE(Focused(), one);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(one);
+        QCOMPARE(face->role(), QAccessible::TreeItem);
+        QVERIFY(face->state().expandable && face->state().collapsed && !face->state().expanded);
+        QCOMPARE(QAccessible::queryAccessibleInterface(win.Side()->Course()->Content())->role(), QAccessible::Tree);
+
+        Press(win, inward);
+        QVERIFY(segments.at(0)->Open());
+        QCOMPARE(Focused(), one);
+        QVERIFY(face->state().expanded && !face->state().collapsed);
+        Press(win, Qt::Key_Down);
+        QCOMPARE(name(), QStringLiteral("Lesson"));
+        Press(win, Qt::Key_Down);
+        QCOMPARE(name(), QStringLiteral("Notes"));
+        Press(win, Qt::Key_Down);
+        QCOMPARE(Focused(), two);
+        Press(win, Qt::Key_Up);
+        QCOMPARE(name(), QStringLiteral("Notes"));
+        // The player's keys are not the tree's: nothing plays or seeks.
+        QCOMPARE(win.State().Now(), WinState::Screen::Idle);
+
+        Press(win, outward);
+        QCOMPARE(Focused(), one);
+        Press(win, inward);
+        QCOMPARE(name(), QStringLiteral("Lesson"));
+        Press(win, Qt::Key_Up);
+        Press(win, outward);
+        QVERIFY(!segments.at(0)->Open());
+        QVERIFY(face->state().collapsed);
+        Press(win, Qt::Key_Down);
+        QCOMPARE(Focused(), two);
+
+        Press(win, Qt::Key_Return);
+        QVERIFY(segments.at(1)->Open());
+        Press(win, Qt::Key_End);
+        QCOMPARE(name(), QStringLiteral("Summary"));
+        Press(win, Qt::Key_Home);
+        QCOMPARE(name(), QStringLiteral("Welcome"));
     }
 
     // A course left halfway: Tab goes from its tile to its "Continue", which
