@@ -3,6 +3,8 @@
 // technology walks it. An interactive element on show without a name fails,
 // as does a list row without its role or a share without its value.
 #include "app/look/AccessRoles.h"
+#include "app/look/Theme.h"
+#include "app/look/WFocus.h"
 #include "app/Win.h"
 #include "downloads/WDownload.h"
 #include "library/WCourse.h"
@@ -14,6 +16,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QtTest>
 #include <memory>
@@ -180,6 +183,39 @@ private slots:
         // Values: the seek slider's position, the download's percent.
         QVERIFY(walks["media"].valued >= 1);
         QVERIFY(walks["downloads"].valued >= 1);
+    }
+
+    // The ring of the keyboard's focus is whole at any screen ratio: its
+    // light band and its accent band are each a pixel wide on every side,
+    // also along the top and the left, where a line drawn on the edge would
+    // lose its outer half.
+    void focusRingIsWholeAtAnyRatio_data()
+    {
+        QTest::addColumn<int>("ratio");
+        QTest::newRow("1") << 1;
+        QTest::newRow("2") << 2;
+    }
+
+    void focusRingIsWholeAtAnyRatio()
+    {
+        QFETCH(int, ratio);
+        QWidget window;
+        WFocus ring(&window);
+        ring.resize(60, 30);
+        QImage image(60 * ratio, 30 * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        ring.render(&image);
+        const QColor light(QLatin1String(Theme::ColorText));
+        const QColor accent(QLatin1String(Theme::ColorAccent));
+        for (int k = 0; k < ratio; ++k) {
+            QCOMPARE(image.pixelColor(30 * ratio, k), light);
+            QCOMPARE(image.pixelColor(k, 15 * ratio), light);
+            QCOMPARE(image.pixelColor(30 * ratio, 30 * ratio - 1 - k), light);
+            QCOMPARE(image.pixelColor(60 * ratio - 1 - k, 15 * ratio), light);
+            QCOMPARE(image.pixelColor(30 * ratio, ratio + k), accent);
+            QCOMPARE(image.pixelColor(ratio + k, 15 * ratio), accent);
+        }
     }
 
     // A download row's value is its percent; a share line's its share.

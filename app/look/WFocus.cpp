@@ -72,12 +72,18 @@ bool WFocus::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+// Each ring is filled as four bands a pixel wide inside the edge: a line
+// drawn on the edge would lie half outside the widget at a screen ratio
+// above 1, and that half would be cut off.
 void WFocus::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect outer = rect().adjusted(0, 0, -1, -1);
-    painter.setPen(QColor(QLatin1String(Theme::ColorText)));
-    painter.drawRect(outer);
-    painter.setPen(QColor(QLatin1String(Theme::ColorAccent)));
-    painter.drawRect(outer.adjusted(1, 1, -1, -1));
+    const auto ring = [&painter](const QRect& edge, const QColor& colour) {
+        painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), colour);
+        painter.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), colour);
+        painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), colour);
+        painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), colour);
+    };
+    ring(rect(), QColor(QLatin1String(Theme::ColorText)));
+    ring(rect().adjusted(1, 1, -1, -1), QColor(QLatin1String(Theme::ColorAccent)));
 }
