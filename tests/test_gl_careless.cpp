@@ -5,12 +5,22 @@
 // of the download list held back or taken off, exams started, answered and ended
 // with single and double clicks, back to the courses, links dropped, another
 // course opened or continued, settings changed, the server slowed, stopped and back, the
-// program closed and started again or killed). After every step it checks
-// what must always hold:
+// program closed and started again, tile confirmations left open while
+// links arrive, the server refusing reports, the sound server restarted, and
+// the program killed for real: a child process runs the program's own
+// start-up against the same data folder and servers, is driven for a few
+// steps and then gets SIGKILL). After every step it checks what must always
+// hold:
 //   - no exam runs unseen, and what the window believes it shows is shown;
 //   - at most one result report per attempt, none for an attempt that was
 //     not ended or ran out, and an attempt never vanishes (after a kill it
-//     goes on at the next start);
+//     goes on at the next start); an attempt runs only with its page shown;
+//   - the course server's report log holds each result the program made
+//     once (twice only where a kill or a pulled server cut its answer off),
+//     none it did not make, and at the end every one of them;
+//   - after a kill, the saved position and seconds watched of what played
+//     are at most ten seconds behind what the killed program played;
+//   - no confirmation acts on a course that is open or opening;
 //   - no file disappears but the deleted item's (or course's) own files;
 //   - saved positions move only for the item the learner played;
 //   - the seconds watched of an item never shrink and grow only for the
@@ -24,7 +34,9 @@
 // MARENDO_CARELESS_SEEDS (comma-separated) and MARENDO_CARELESS_STEPS run
 // other seeds and lengths than the fixed ones.
 #include "app/look/WDialog.h"
+#include "app/PlayProgress.h"
 #include "app/Win.h"
+#include "app/config/Config.h"
 #include "controls/BButton.h"
 #include "controls/WMain.h"
 #include "downloads/DownloadQueue.h"
@@ -38,6 +50,7 @@
 #include "exam/MText.h"
 #include "exam/WQuestion.h"
 #include "library/CourseContent.h"
+#include "library/CourseFiles.h"
 #include "library/CourseProgress.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
@@ -47,13 +60,16 @@
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
 #include "library/WSide.h"
+#include "playback/Decoder.h"
 #include "playback/MediaFile.h"
 #include "library/WatchedSeconds.h"
 #include "settings/SSettings.h"
 #include "store/CourseStore.h"
 #include "store/ProgressStore.h"
 #include "store/UserStates.h"
+#include "store/ExamStore.h"
 #include "support/ExamFixture.h"
+#include "support/ProgramRun.h"
 #include "support/TestMedia.h"
 #include "support/WinFixture.h"
 
@@ -68,17 +84,21 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <signal.h>
 
 namespace {
 constexpr int Patience = 30000;
@@ -163,7 +183,9 @@ public:
 
 private:
     std::unique_ptr<WinFixture> fixture;
-    std::unique_ptr<Win> win;
+    // The window: the test's own, or (in a child process) the program's.
+    std::unique_ptr<Win> owned;
+    Win* win = nullptr;
     QRandomGenerator random;
     QStringList steps;
     bool serverDown = false;
@@ -178,6 +200,28 @@ private:
     // Attempts ended and result reports made, over the whole run.
     int ended = 0;
     int reported = 0;
+    // The result records the program made (here and in killed children), and
+    // the copies the server may hold twice: a report it took while the
+    // program was killed or the server pulled is sent again.
+    QStringList made;
+    QHash<QString, int> twice;
+    bool reportsRefused = false;
+
+    // Confirmations of course tiles, maybe left open.
+    struct Confirmation {
+        QPointer<WDialog> dialog;
+        QByteArray lid;
+        QByteArray cid;
+        QString action;
+    };
+    QVector<Confirmation> confirmations;
+
+    // The sound server of this test, restarted by a step.
+    QTemporaryDir soundFolder;
+    std::unique_ptr<QProcess> sound;
+    // The program in a child process, and what it wrote of its steps.
+    bool child = false;
+    QTemporaryDir journals;
 
     QString Folder() const { return fixture->Storage(); }
 
@@ -185,12 +229,23 @@ private:
 
     void Start()
     {
-        win = std::make_unique<Win>();
+        CountResent();
+        owned = std::make_unique<Win>();
+        win = owned.get();
         win->resize(1000, 700);
         win->Main()->ExamOverlay()->SetInterval(200);
         win->Side()->Downloads()->SetWindow(0, 24);
-        connect(win->Main()->ExamOverlay(), &MExam::Done, this, [this] { ++reported; });
-        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+        connect(win->Main()->ExamOverlay(), &MExam::Done, this, [this](WExam*, const QByteArray& record) {
+            ++reported;
+            made << QString::fromLatin1(record.toHex());
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(win));
+    }
+
+    void Drop()
+    {
+        owned.reset();
+        win = nullptr;
     }
 
     WSide* Side() const { return win->Side(); }
@@ -269,7 +324,7 @@ private:
         static const QVector<int> keys{Qt::Key_Space, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
         const int key = Pick(keys);
         Note(QStringLiteral("key %1").arg(QKeySequence(key).toString()));
-        QTest::keyClick(win.get(), Qt::Key(key));
+        QTest::keyClick(win, Qt::Key(key));
     }
 
     void DeleteFile()
@@ -301,12 +356,20 @@ private:
         entry->trigger();
     }
 
+    // The learner scrolls the exam page to what they click.
+    void Reach(QWidget* widget)
+    {
+        Overlay()->ensureWidgetVisible(widget, 0, 0);
+        QCoreApplication::processEvents();
+    }
+
     void StartExam(bool twice)
     {
         BLoad* start = Overlay()->StartButton();
         if (!Overlay()->isVisible() || !start || !start->isVisible())
             return;
         Note(twice ? "double-click Start Exam" : "Start Exam");
+        Reach(start);
         if (twice)
             QTest::mouseDClick(start, Qt::LeftButton, {}, start->rect().center());
         else
@@ -322,6 +385,7 @@ private:
         if (!option || !option->isVisible())
             return;
         Note(QStringLiteral("answer %1").arg(option->group()->id(option)));
+        Reach(option);
         Click(option);
     }
 
@@ -331,11 +395,12 @@ private:
         if (!Overlay()->isVisible() || !end || !end->isVisible())
             return;
         Note(twice ? "End Exam, clicked twice" : "End Exam");
+        Reach(end);
         endsAttempt = true;
         const QPoint at = end->mapToGlobal(end->rect().center());
         Click(end);
         if (twice)
-            SecondClickAt(win.get(), at);
+            SecondClickAt(win, at);
     }
 
     void ErrorButton()
@@ -507,7 +572,7 @@ private:
     {
         const QString link = Pick(QVector<QString>{LinkOf(WinFixture::Lid(), WinFixture::Cid()),
                                                    LinkOf(OtherLid, OtherCid), QStringLiteral("marendo://nothing")});
-        QWidget* target = random.bounded(2) ? static_cast<QWidget*>(win.get()) : Side();
+        QWidget* target = random.bounded(2) ? static_cast<QWidget*>(win) : Side();
         Note(QStringLiteral("drop %1 on the %2").arg(link, target == Side() ? "side area" : "window"));
         if (WMedia* media = win->CurrentMedia())
             mayMove << media->Row().media.id;
@@ -561,30 +626,329 @@ private:
             server.Pull();
             serverDown = true;
             break;
+        case 2:
+            if (serverDown || reportsRefused)
+                return;
+            Note("the server refuses reports");
+            server.AddRule(QJsonObject{{"kind", 110}, {"status", 403}});
+            server.AddRule(QJsonObject{{"kind", 111}, {"status", 409}});
+            reportsRefused = true;
+            break;
         default:
             Note("the server is back");
             if (serverDown)
                 QVERIFY(server.PlugIn());
             serverDown = false;
+            reportsRefused = false;
             server.ClearRules();
         }
     }
 
-    void Restart(bool kill)
+    // Results queued while a copy already reached the server (its answer was
+    // cut off by a kill or a pulled server) are sent again by a start.
+    void CountResent()
+    {
+        if (child)
+            return;
+        const QStringList logged = Logged();
+        QSqlQuery queued(QStringLiteral("SELECT body FROM uploads"));
+        while (queued.next()) {
+            const QByteArray body = queued.value(0).toByteArray();
+            if (body.size() < 26 || quint8(body.at(0)) != 111)
+                continue;
+            const QString record = QString::fromLatin1(body.mid(26).toHex());
+            if (logged.count(record) >= made.count(record))
+                ++twice[record];
+        }
+    }
+
+    // The results the course server has taken, by record.
+    QStringList Logged() const
+    {
+        QStringList records;
+        for (const QJsonValue& report : fixture->Server().Reports()) {
+            if (report.toObject().value("kind").toInt() == 111)
+                records << report.toObject().value("payload").toString();
+        }
+        return records;
+    }
+
+    // Each result at the server was made, and is there once (twice only
+    // where its answer was cut off); drained, every one made is there.
+    void CheckReports(bool drained)
+    {
+        const QStringList logged = Logged();
+        QSet<QString> records(logged.cbegin(), logged.cend());
+        for (const QString& record : qAsConst(made))
+            records.insert(record);
+        for (const QString& record : qAsConst(records)) {
+            const int at = logged.count(record);
+            const int of = made.count(record);
+            QVERIFY2(at <= of + twice.value(record),
+                     qPrintable(Failure(QStringLiteral("the server holds %1 reports of %2 results %3").arg(at).arg(of).arg(record))));
+            if (drained)
+                QVERIFY2(at >= of, qPrintable(Failure("a result never reached the server: " + record)));
+        }
+    }
+
+    // The test's own sound server, started anew: the program loses its
+    // connection while it may be playing.
+    bool StartSound()
+    {
+        sound = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", soundFolder.path());
+        environment.insert("HOME", soundFolder.path());
+        // The session bus has the suite's own sound server's name already.
+        environment.remove("DBUS_SESSION_BUS_ADDRESS");
+        environment.remove("DISPLAY");
+        sound->setProcessEnvironment(environment);
+        sound->setProcessChannelMode(QProcess::ForwardedChannels);
+        const QString socket = soundFolder.filePath("native");
+        QFile::remove(socket);
+        sound->start(QStringLiteral("pulseaudio"), QStringList{"-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                                    "--use-pid-file=no", "--load=module-null-sink sink_name=careless_null rate=48000",
+                                    "--load=module-native-protocol-unix socket=" + socket + " auth-anonymous=1"});
+        if (!sound->waitForStarted(10000))
+            return false;
+        qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
+        return QTest::qWaitFor(
+            [] {
+                QProcess pactl;
+                pactl.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+                return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
+            },
+            10000);
+    }
+
+    void RestartSound()
+    {
+        if (!sound)
+            return;
+        Note("the sound server is restarted");
+        sound->kill();
+        sound->waitForFinished(10000);
+        QVERIFY(StartSound());
+    }
+
+    // A tile's "Delete Files" or "Delete Course" asked, and mostly left open
+    // for a later step (a link may open the course meanwhile).
+    void TileConfirmation()
+    {
+        WCourse* tile = Pick(Tiles());
+        if (!tile || !tile->isEnabled())
+            return;
+        // Only the other course may leave the library: the walk needs its own.
+        const bool other = tile->Cid() == OtherCid;
+        const QString action = other && random.bounded(2) ? QStringLiteral("Delete Course") : QStringLiteral("Delete Files");
+        std::unique_ptr<QMenu> menu(tile->BuildMenu());
+        Note(QStringLiteral("ask %1 of %2").arg(action, tile->SearchTitle()));
+        Entry(menu.get(), action)->trigger();
+        WDialog* dialog = SideFixture::Dialogs().isEmpty() ? nullptr : SideFixture::Dialogs().last();
+        if (!dialog)
+            return;
+        confirmations.append({dialog, tile->Lid(), tile->Cid(), action});
+        if (random.bounded(3) == 0)
+            Press(confirmations.last());
+    }
+
+    // A tile's confirmation pressed: it acts only on a course that is
+    // neither open nor opening, and only then may its files go.
+    void Press(const Confirmation& confirmation)
+    {
+        if (!confirmation.dialog || !confirmation.dialog->isVisible())
+            return;
+        const bool held = win->State().Holds(confirmation.lid, confirmation.cid);
+        const std::optional<CourseStore::Course> course = CourseStore::Find(confirmation.lid, confirmation.cid);
+        Note(QStringLiteral("press %1%2").arg(confirmation.action, held ? " of the course in use" : ""));
+        if (!held && course && confirmation.action == QLatin1String("Delete Files")) {
+            for (const QByteArray& mid : CourseContent::MediaIds(QJsonDocument::fromJson(course->data).array()))
+                Allow(course->path, mid);
+            for (const QString& picture : CourseFiles::Pictures(QJsonDocument::fromJson(course->info).object(),
+                                                               QJsonDocument::fromJson(course->data).array()))
+                mayRemove << QDir(course->path).filePath("data/" + picture);
+        }
+        SideFixture::Press(confirmation.dialog, confirmation.action);
+        if (held)
+            QVERIFY2(CourseStore::Find(confirmation.lid, confirmation.cid),
+                     qPrintable(Failure("a confirmation deleted the course in use")));
+    }
+
+    void Restart()
     {
         if (WMedia* media = win->CurrentMedia())
             mayMove << media->Row().media.id;
-        if (kill) {
-            Note("the program is killed and started again");
-            killed = Running();
-        } else {
-            Note("close the program and start it again");
-            win->close();
-            if (!win->Closed())
-                return;
-        }
-        win.reset();
+        Note("close the program and start it again");
+        win->close();
+        if (!win->Closed())
+            return;
+        Drop();
         Start();
+    }
+
+    // The program is killed for real: this window goes (as a crash would
+    // leave it), the program starts in a child process on the same data
+    // folder and servers, goes a few steps of its own and gets SIGKILL.
+    // What it played is then in the database at most ten seconds behind,
+    // and an attempt it left goes on at the next start here.
+    void Kill()
+    {
+        Note("the program runs in a process of its own and is killed");
+        for (const QString& file : OwnMedia + OtherMedia)
+            mayMove << TestMedia::Id(file);
+        Drop();
+        Config::Get().SetLanguage(QStringLiteral("English"));
+        const QString journal = journals.filePath(QStringLiteral("journal-%1").arg(steps.size()));
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("MARENDO_CARELESS_CHILD",
+                           QStringLiteral("%1 %2 %3").arg(random.generate()).arg(3 + random.bounded(8)).arg(journal));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY2(program.waitForStarted(Patience), qPrintable(Failure("the program does not start")));
+        const auto lines = [&journal] {
+            QFile file(journal);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                                                  : QStringList();
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return lines().contains("started") || program.state() != QProcess::Running; }, Patience * 2),
+                 qPrintable(Failure("the program's window did not come")));
+        QTest::qWait(1500 + random.bounded(3500));
+        ::kill(pid_t(program.processId()), SIGKILL);
+        QVERIFY(program.waitForFinished(Patience));
+        QVERIFY2(program.exitStatus() == QProcess::CrashExit, qPrintable(Failure("the program ended before the kill")));
+
+        QHash<QString, QStringList> last;
+        for (const QString& line : lines()) {
+            const QStringList words = line.split(' ');
+            if (words.first() == QLatin1String("exam"))
+                made << words.value(1);
+            else if (words.first() == QLatin1String("ended"))
+                endsAttempt = true;
+            else if (words.first() == QLatin1String("play"))
+                last.insert(words.value(1) + words.value(2) + words.value(3), words);
+        }
+        for (const QStringList& play : qAsConst(last)) {
+            const QByteArray mid = QByteArray::fromHex(play.value(3).toLatin1());
+            const int second = play.value(4).toInt();
+            const qint64 watched = play.value(5).toLongLong();
+            const int saved = WinFixture::SavedPosition(mid).value_or(-1);
+            QVERIFY2(saved >= second - PlayProgress::KeepEvery,
+                     qPrintable(Failure(QStringLiteral("played to %1, saved %2 after the kill").arg(second).arg(saved))));
+            const qint64 kept = WatchedSeconds::FromBytes(ProgressStore::Seen(QByteArray::fromHex(play.value(1).toLatin1()),
+                                                                              QByteArray::fromHex(play.value(2).toLatin1()), mid))
+                                    .Within(std::numeric_limits<int>::max());
+            QVERIFY2(kept >= watched - PlayProgress::KeepEvery,
+                     qPrintable(Failure(QStringLiteral("watched %1, kept %2 after the kill").arg(watched).arg(kept))));
+        }
+        // An attempt it kept goes on at the next start.
+        for (const ExamStore::Attempt& attempt : ExamStore::OpenAttempts())
+            killed = killed || CourseStore::Find(attempt.lid, attempt.cid).has_value();
+        if (qEnvironmentVariableIsSet("MARENDO_CARELESS_LOG"))
+            qInfo("killed: %d lines, %d items played, an attempt kept: %d", int(lines().size()), int(last.size()), killed);
+        Start();
+    }
+
+public:
+    // In a child process: the program's own start-up, driven for a few steps
+    // from a seed, then left to run until it is killed. What it played and
+    // the results it made go to the journal, a line each.
+    int RunChild(const QStringList& arguments)
+    {
+        child = true;
+        random.seed(arguments.value(0).toUInt());
+        const int count = arguments.value(1).toInt();
+        QFile journal(arguments.value(2));
+        if (!journal.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return 2;
+        const auto write = [&journal](const QString& line) { journal.write((line + '\n').toUtf8()); };
+        return ProgramRun::Run({}, [&](Win& program) {
+            win = &program;
+            program.resize(1000, 700);
+            Overlay()->SetInterval(200);
+            // A result counts once its attempt's end is stored.
+            auto result = std::make_shared<QByteArray>();
+            connect(Overlay(), &MExam::Done, this, [result](WExam*, const QByteArray& record) { *result = record; });
+            connect(Overlay(), &MExam::Running, this, [result, write](bool on) {
+                if (!on && !result->isEmpty())
+                    write("exam " + QString::fromLatin1(std::exchange(*result, QByteArray()).toHex()));
+                if (!on)
+                    write("ended");
+            });
+            connect(program.Engine(), &Decoder::Playing, this, [this, write](int second, bool, quint64 play) {
+                const WMedia* media = win->CurrentMedia();
+                if (second < 0 || !media || !win->State().IsPlay(play))
+                    return;
+                const WinState& state = win->State();
+                const QByteArray& mid = media->Row().media.id;
+                WatchedSeconds seen = WatchedSeconds::FromBytes(ProgressStore::Seen(state.Lid(), state.Cid(), mid));
+                seen.Add(win->Viewing().Watched());
+                write(QStringLiteral("play %1 %2 %3 %4 %5")
+                          .arg(QString::fromLatin1(state.Lid().toHex()), QString::fromLatin1(state.Cid().toHex()),
+                               QString::fromLatin1(mid.toHex()))
+                          .arg(second)
+                          .arg(seen.Within(std::numeric_limits<int>::max())));
+            });
+            write("started");
+            for (int tries = 0; steps.size() < count && tries < count * 5; ++tries) {
+                const int taken = steps.size();
+                ActInChild();
+                if (steps.size() > taken)
+                    write("step " + steps.last());
+                QTest::qWait(200 + random.bounded(600));
+            }
+            for (;;)
+                QTest::qWait(1000);
+        });
+    }
+
+private:
+    // Mostly what plays and what runs an exam, the course opened first.
+    void ActInChild()
+    {
+        if (!win->State().CourseOpen()) {
+            if (random.bounded(3))
+                OpenTile();
+            else
+                ContinueTile();
+            return;
+        }
+        if (random.bounded(3) == 0) {
+            if (WMedia* media = Pick(MediaRows())) {
+                Note(QStringLiteral("click row %1").arg(media->Row().number));
+                Click(media);
+                return;
+            }
+        }
+        switch (random.bounded(10)) {
+        case 0:
+        case 1:
+        case 2:
+            ClickRow(false);
+            break;
+        case 3:
+            ClickExamRow();
+            break;
+        case 4:
+            StartExam(false);
+            break;
+        case 5:
+        case 6:
+            Answer();
+            break;
+        case 7:
+            EndExam(false);
+            break;
+        case 8:
+            if (random.bounded(3) == 0)
+                Back();
+            else
+                OpenTile();
+            break;
+        default:
+            Key();
+        }
     }
 
     void Dialog()
@@ -592,6 +956,12 @@ private:
         const QList<WDialog*> dialogs = SideFixture::Dialogs();
         if (dialogs.isEmpty())
             return;
+        for (const Confirmation& confirmation : qAsConst(confirmations)) {
+            if (confirmation.dialog == dialogs.last() && random.bounded(2)) {
+                Press(confirmation);
+                return;
+            }
+        }
         const QList<QPushButton*> buttons = dialogs.last()->findChildren<QPushButton*>();
         if (buttons.isEmpty())
             return;
@@ -629,8 +999,10 @@ private:
             {4, [this] { DropLink(); }},
             {2, [this] { ChangeSetting(); }},
             {3, [this] { Server(); }},
-            {2, [this] { Restart(false); }},
-            {2, [this] { Restart(true); }},
+            {2, [this] { Restart(); }},
+            {1, [this] { Kill(); }},
+            {2, [this] { TileConfirmation(); }},
+            {1, [this] { RestartSound(); }},
             {8, [this] { Note("wait"); QTest::qWait(200 + random.bounded(1500)); }},
             {4, [this] { Dialog(); }},
         };
@@ -708,6 +1080,7 @@ private:
         }
         CheckWatched(before, after);
         CheckExam(before, after);
+        CheckReports(false);
         CheckScreen();
         CheckProgress();
         CheckDownloads();
@@ -717,7 +1090,10 @@ private:
     {
         for (auto it = before.watched.cbegin(); it != before.watched.cend(); ++it) {
             const qint64 now = after.watched.value(it.key(), -1);
-            QVERIFY2(now >= it.value(), qPrintable(Failure("watched seconds shrank: " + it.key().right(12).toHex())));
+            // A course that left the library takes what was done of it along.
+            const bool gone = !CourseStore::Find(it.key().left(12), it.key().mid(12, 12));
+            QVERIFY2(now >= it.value() || gone,
+                     qPrintable(Failure("watched seconds shrank: " + it.key().right(12).toHex())));
         }
         for (auto it = after.watched.cbegin(); it != after.watched.cend(); ++it) {
             if (before.watched.value(it.key(), 0) != it.value())
@@ -842,6 +1218,10 @@ private:
         random.seed(seed);
         steps.clear();
         ended = reported = 0;
+        made.clear();
+        twice.clear();
+        confirmations.clear();
+        killed = false;
         Start();
         // Only actions that found something to act on count as steps.
         for (int tries = 0; steps.size() < count && tries < count * 5; ++tries) {
@@ -869,15 +1249,40 @@ private:
             Click(Overlay()->EndButton());
         SideFixture::CloseDialogs();
         win->close();
-        win.reset();
+        Drop();
         if (serverDown)
             QVERIFY(fixture->Server().PlugIn());
         serverDown = false;
+        reportsRefused = false;
+        fixture->Server().ClearRules();
+        // The next start sends what is still queued; then the server holds
+        // every result made.
+        Start();
+        QVERIFY2(QTest::qWaitFor([] { return SideFixture::Count("uploads") == 0; }, Patience * 2),
+                 qPrintable(Failure("reports stay queued")));
+        CheckReports(true);
+        SideFixture::CloseDialogs();
+        win->close();
+        Drop();
     }
 
 private slots:
-    void initTestCase() { fixture = std::make_unique<WinFixture>(); }
-    void cleanupTestCase() { fixture.reset(); }
+    void initTestCase()
+    {
+        // Before the program's first sound: the sound server a step restarts.
+        QVERIFY(soundFolder.isValid());
+        QVERIFY(StartSound());
+        fixture = std::make_unique<WinFixture>();
+    }
+
+    void cleanupTestCase()
+    {
+        fixture.reset();
+        if (sound) {
+            sound->kill();
+            sound->waitForFinished(10000);
+        }
+    }
 
     void init()
     {
@@ -909,7 +1314,7 @@ private slots:
     void cleanup()
     {
         SideFixture::CloseDialogs();
-        win.reset();
+        Drop();
     }
 
     // Seeds that once found a fault stay here, with the steps they needed.
@@ -940,5 +1345,18 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGlCareless)
+// A test of its own, or (MARENDO_CARELESS_CHILD: seed, steps and journal)
+// the program that one of its steps kills.
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestGlCareless test;
+    const QString child = qEnvironmentVariable("MARENDO_CARELESS_CHILD");
+    if (!child.isEmpty())
+        return test.RunChild(child.split(' '));
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_gl_careless.moc"
