@@ -220,6 +220,9 @@ int main(int argc, char** argv)
         Save(side, output, language, QStringLiteral("search"), width, 560);
 
         SDownloads* downloads = side.Downloads();
+        // The empty list, before anything is added.
+        side.ShowDownloads();
+        Save(side, output, language, QStringLiteral("downloads-empty"), width, 420);
         const QByteArray cid = QByteArray::fromHex("c0000000000000000000000a");
         const QStringList names{QStringLiteral("Introduction"), QStringLiteral("Podcast: First Steps"),
                                 QStringLiteral("Deep Dive into Details"), QStringLiteral("مرور پایانی دوره"),
