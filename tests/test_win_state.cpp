@@ -237,6 +237,29 @@ private slots:
         QVERIFY(!state.TakeHeld());
     }
 
+    // A course is held while it opens and while it is open, whatever it
+    // shows; another course never is, nor any once it is closed.
+    void heldCourse()
+    {
+        const QByteArray other = QByteArray::fromHex("d1d2d3d4d5d6d7d8d9dadbdc");
+        WinState state;
+        QVERIFY(!state.Holds(Lid, Cid));
+        state.Open(Lid, Cid);
+        QVERIFY(state.Holds(Lid, Cid));
+        QVERIFY(!state.Holds(Lid, other));
+        state.Opened(state.Opening(), true);
+        QVERIFY(state.Holds(Lid, Cid));
+        state.ShowExam(Quiz);
+        state.ExamRunning(state.Page(), true);
+        QVERIFY(state.Holds(Lid, Cid));
+        state.ExamRunning(state.Page(), false);
+        QVERIFY(state.Close());
+        QVERIFY(!state.Holds(Lid, Cid));
+        state.Open(Lid, Cid);
+        state.Opened(state.Opening(), false);
+        QVERIFY(!state.Holds(Lid, Cid));
+    }
+
     // A link kept while a course opens: the newest one wins, and it is
     // handed out once.
     void keptLinks()
