@@ -95,6 +95,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -464,11 +465,14 @@ private:
     }
 
     // The confirmation just opened, wherever it stands among the dialogs
-    // left open (the list of open dialogs is not in the order they came).
+    // left open (the list of open dialogs is not in the order they came);
+    // one left open by an earlier step is not it.
     void PressAny(const QString& button)
     {
         for (WDialog* dialog : SideFixture::Dialogs()) {
-            if (SideFixture::Press(dialog, button))
+            const bool earlier = std::any_of(confirmations.cbegin(), confirmations.cend(),
+                                             [dialog](const Confirmation& left) { return left.dialog == dialog; });
+            if (!earlier && SideFixture::Press(dialog, button))
                 return;
         }
     }
@@ -1335,6 +1339,11 @@ private slots:
         // question stood open, and pressed later (in about half the runs:
         // the open dialogs come in no fixed order).
         QTest::newRow("seed 7") << 7u << (count > 0 ? count : 200);
+        // An attempt that ran out of time in the killed program.
+        QTest::newRow("seed 11") << 11u << (count > 0 ? count : 40);
+        // "Delete Files" asked of one course while a confirmation of
+        // another's stood open from an earlier step.
+        QTest::newRow("seed 25") << 25u << (count > 0 ? count : 230);
     }
 
     void walk()
